@@ -7,6 +7,44 @@ function(orv_add_library name dir)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# orv_add_test_root_twin(<program>): an installed program knows only the fixed locations of
+# core/InstallPaths.h. Tests that run a program against a scratch tree run its twin
+# <program>-testroot instead: the same sources and libraries, honouring ORVALEN_TEST_ROOT. Twins are
+# made only while ORV_TEST_ROOT_OVERRIDE is on and are installed only on request (orv_install_program).
+function(orv_add_test_root_twin program)
+  set_target_properties(${program} PROPERTIES ORV_FIXED_INSTALL_PATHS ON)
+  if(NOT ORV_TEST_ROOT_OVERRIDE)
+    return()
+  endif()
+  get_target_property(sources ${program} SOURCES)
+  get_target_property(libraries ${program} LINK_LIBRARIES)
+  add_executable(${program}-testroot ${sources})
+  target_link_libraries(${program}-testroot PRIVATE ${libraries})
+  foreach(property ENABLE_EXPORTS COMPILE_DEFINITIONS INCLUDE_DIRECTORIES)
+    get_target_property(value ${program} ${property})
+    if(value)
+      set_target_properties(${program}-testroot PROPERTIES ${property} "${value}")
+    endif()
+  endforeach()
+endfunction()
+
+# orv_install_program(<program> <destination>): installs the program (mode 0755). Its test-root
+# twin, when there is one, goes to the same place under the same name only with
+# `cmake --install <build> --component orv-test-root`, run after the normal install by tests that
+# stage the package in a scratch tree.
+function(orv_install_program program destination)
+  install(TARGETS ${program} RUNTIME DESTINATION ${destination}
+          PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  if(TARGET ${program}-testroot)
+    get_target_property(name ${program} OUTPUT_NAME)
+    if(NOT name)
+      set(name ${program})
+    endif()
+    install(PROGRAMS $<TARGET_FILE:${program}-testroot> DESTINATION ${destination} RENAME ${name}
+            COMPONENT orv-test-root EXCLUDE_FROM_ALL)
+  endif()
+endfunction()
+
 # orv_add_test_dir(<name> <dir> LIBS <libs...>): one GoogleTest program of every *_test.cpp file
 # in <dir>, registered test by test with CTest.
 function(orv_add_test_dir name dir)
