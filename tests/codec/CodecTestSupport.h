@@ -54,6 +54,41 @@ struct Field {
             [](DRVDEVMODE& d, long v) { d.priv.f = static_cast<decltype(d.priv.f)>(v); }       \
     }
 
+// The record fields the codec tests set and compare, named once for all of them.
+namespace fields {
+inline const auto kFields = CODEC_PUBLIC(dmFields);
+inline const auto kOrientation = CODEC_PUBLIC(dmOrientation);
+inline const auto kPaperSize = CODEC_PUBLIC(dmPaperSize);
+inline const auto kPaperLength = CODEC_PUBLIC(dmPaperLength);
+inline const auto kPaperWidth = CODEC_PUBLIC(dmPaperWidth);
+inline const auto kCopies = CODEC_PUBLIC(dmCopies);
+inline const auto kSource = CODEC_PUBLIC(dmDefaultSource);
+inline const auto kDuplex = CODEC_PUBLIC(dmDuplex);
+inline const auto kCollate = CODEC_PUBLIC(dmCollate);
+inline const auto kMediaType = CODEC_PUBLIC(dmMediaType);
+inline const auto kExtra1 = CODEC_PRIVATE(dmFieldsExtra1);
+inline const auto kExtra2 = CODEC_PRIVATE(dmFieldsExtra2);
+inline const auto kQuality = CODEC_PRIVATE(dmQuality);
+inline const auto kHalftone = CODEC_PRIVATE(dmHalftone);
+inline const auto kLayout = CODEC_PRIVATE(dmLayoutPrint);
+inline const auto kNup = CODEC_PRIVATE(dmNup);
+inline const auto kNupOrder = CODEC_PRIVATE(dmNupOrder);
+inline const auto kNupBorder = CODEC_PRIVATE(dmNupBorder);
+inline const auto kReverse = CODEC_PRIVATE(dmReverseOrder);
+inline const auto kBinding = CODEC_PRIVATE(dmBookletBinding);
+inline const auto kBookletUnit = CODEC_PRIVATE(dmBookletUnit);
+inline const auto kPosterX = CODEC_PRIVATE(dmPosterX);
+inline const auto kPosterY = CODEC_PRIVATE(dmPosterY);
+inline const auto kSort = CODEC_PRIVATE(dmSort);
+inline const auto kFinisher = CODEC_PRIVATE(dmFinisher);
+inline const auto kStaple = CODEC_PRIVATE(dmStaple);
+inline const auto kPunch = CODEC_PRIVATE(dmPunch);
+inline const auto kSkipBlank = CODEC_PRIVATE(dmSkipBlankPages);
+inline const auto kColorMode = CODEC_PRIVATE(dmColor);
+inline const auto kTonerSave = CODEC_PRIVATE(dmTonerSave);
+inline const auto kTextBlack = CODEC_PRIVATE(dmAllTextBlack);
+}  // namespace fields
+
 struct FieldValue {
     Field field;
     long value;
