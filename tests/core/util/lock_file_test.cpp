@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -46,8 +48,9 @@ TEST(LockFile, CreatesParentsAndFileForEveryUserWhateverTheUmask)
     ASSERT_GE(fd, 0);
     EXPECT_EQ(after, 022u) << "the caller's umask comes back";
 
-    EXPECT_EQ(ModeOf(dir / "tmp"), 0777u);
-    EXPECT_EQ(ModeOf(dir / "tmp/orv"), 0777u);
+    // Shared by every user: nobody may remove or replace another user's entries.
+    EXPECT_EQ(ModeOf(dir / "tmp"), 01777u);
+    EXPECT_EQ(ModeOf(dir / "tmp/orv"), 01777u);
     EXPECT_EQ(ModeOf(dir / "tmp/orv/overlay.lock"), 0666u);
     EXPECT_EQ(Contents(dir / "tmp/orv/overlay.lock"), "");
     CloseLockFile(fd);
@@ -138,10 +141,85 @@ TEST(LockFile, RefusesALinkOrAnythingButARegularFileAtThePath)
     EXPECT_NE(access((dir / "created-through-link").c_str(), F_OK), 0);
 }
 
+TEST(LockFile, ALinkAtAnyLevelOfThePathIsNeverFollowed)
+{
+    orvtest::ScratchDir dir;
+    // Someone else's private directory, and a link to it where the shared tree should be.
+    ASSERT_EQ(mkdir((dir / "private").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((dir / "tmp").c_str(), 01777), 0);
+    ASSERT_EQ(symlink((dir / "private").c_str(), (dir / "tmp/orv").c_str()), 0);
+
+    for (const char* path : {"tmp/orv/overlay.lock", "tmp/orv/printer/overlay.lock"}) {
+        errno = 0;
+        const int fd = OpenLockFile((dir / path).c_str());
+        EXPECT_EQ(fd, -1) << path;
+        EXPECT_EQ(errno, ELOOP) << path;
+        CloseLockFile(fd);
+    }
+    EXPECT_EQ(ModeOf(dir / "private"), 0700u);
+    EXPECT_NE(access((dir / "private/overlay.lock").c_str(), F_OK), 0) << "nothing was made through the link";
+    EXPECT_NE(access((dir / "private/printer").c_str(), F_OK), 0) << "nothing was made through the link";
+}
+
+TEST(LockFile, ASharedLevelLeftOpenWithoutTheStickyBitGetsIt)
+{
+    orvtest::ScratchDir dir;
+    ASSERT_EQ(mkdir((dir / "shared").c_str(), 0777), 0);
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 0777), 0);  // as an earlier version made it
+    const int fd = OpenLockFile((dir / "shared/overlay.lock").c_str());
+    ASSERT_GE(fd, 0);
+    CloseLockFile(fd);
+    EXPECT_EQ(ModeOf(dir / "shared"), 01777u);
+}
+
+TEST(LockFile, TryingGivesUpPromptlyWhileAnotherProcessHoldsTheLock)
+{
+    orvtest::ScratchDir dir;
+    const std::string path = dir / "overlay.lock";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        close(fds[0]);
+        const int fd = OpenLockFile(path.c_str());
+        if (fd < 0 || write(fds[1], "L", 1) != 1) {
+            _exit(1);
+        }
+        sleep(10);  // killed by the test long before
+        _exit(0);
+    }
+    close(fds[1]);
+    char c = 0;
+    ASSERT_TRUE(ReadableWithin(fds[0], 10000));
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+    close(fds[0]);
+
+    const auto start = std::chrono::steady_clock::now();
+    errno = 0;
+    const int busy = TryOpenLockFile(path.c_str());
+    const int busyErrno = errno;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(busy, -1);
+    EXPECT_EQ(busyErrno, EWOULDBLOCK);
+    EXPECT_GE(waited, std::chrono::milliseconds(500)) << "a briefly held lock deserves a few tries";
+    EXPECT_LT(waited, std::chrono::seconds(3));
+    CloseLockFile(busy);
+
+    kill(holder, SIGKILL);
+    ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+    const int fd = TryOpenLockFile(path.c_str());
+    EXPECT_GE(fd, 0) << "free once the holder is gone";
+    CloseLockFile(fd);
+}
+
 TEST(LockFile, NullPathAndNegativeDescriptorAreHarmless)
 {
     errno = 0;
     EXPECT_EQ(OpenLockFile(nullptr), -1);
+    EXPECT_EQ(errno, EINVAL);
+    errno = 0;
+    EXPECT_EQ(TryOpenLockFile(nullptr), -1);
     EXPECT_EQ(errno, EINVAL);
     CloseLockFile(-1);
 }
