@@ -6,13 +6,20 @@
 
 #include "core/InstallPaths.h"
 #include "printer-setup/SetupTestSupport.h"
+#include "support/RunAs.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +189,252 @@ TEST(OverlayAdoption, AnIncompleteCopyKeepsTheSourceAndTheOldTarget)
     EXPECT_EQ(ReadText(tree.Target() + "/large.ovl"), "previous") << "the old target stays";
     EXPECT_EQ(std::distance(fs::directory_iterator(tree.Target()), fs::directory_iterator()), 1)
         << "the partial copy is removed";
+}
+
+// Two local users: the victim runs the settings program, the attacker prepares the temporary tree
+// that every user may write to. The test (root) builds what a machine has: /tmp and the installed
+// conf directory shared by all (mode 1777), the victim's conf overlay directory and a private
+// directory of the victim's with a secret in it.
+class TwoUserTree {
+public:
+    TwoUserTree()
+    {
+        victim = orvtest::UnusedUid();
+        attacker = victim - 1;
+        while (attacker > 1000 && getpwuid(attacker) != nullptr) {
+            --attacker;
+        }
+        chmod(dir.path().c_str(), 0755);  // every user may pass through the scratch root
+        MakeDir("tmp", 01777, 0);
+        MakeDir("usr/local/share/orvalen/printer/conf", 01777, 0);
+        MakeDir("usr/local/share/orvalen/printer/conf/victim", 0775, victim);
+        MakeDir("usr/local/share/orvalen/printer/conf/victim/overlay", 0775, victim);
+        MakeDir("home/victim", 0700, victim);
+        secret = PutFile("home/victim/netrc", "machine example login victim password hunter2", 0600, victim);
+    }
+
+    // Makes the directory (and root-owned parents) with exactly this mode and owner.
+    std::string MakeDir(const std::string& relative, mode_t mode, uid_t owner) const
+    {
+        const std::string path = dir / relative;
+        fs::create_directories(path);
+        EXPECT_EQ(chown(path.c_str(), owner, owner), 0) << path;
+        EXPECT_EQ(chmod(path.c_str(), mode), 0) << path;
+        return path;
+    }
+    std::string PutFile(const std::string& relative, const std::string& bytes, mode_t mode, uid_t owner) const
+    {
+        const std::string path = dir.WriteFile(relative, bytes);
+        EXPECT_EQ(chown(path.c_str(), owner, owner), 0) << path;
+        EXPECT_EQ(chmod(path.c_str(), mode), 0) << path;
+        return path;
+    }
+    // The first `count` shared levels of the temporary tree, as the package makes them now:
+    // root's, mode 1777.
+    void MakeSharedLevels(size_t count = 3) const
+    {
+        const char* const levels[] = {"tmp/orvalen", "tmp/orvalen/printer", "tmp/orvalen/printer/overlay"};
+        for (size_t i = 0; i < count && i < std::size(levels); ++i) {
+            MakeDir(levels[i], 01777, 0);
+        }
+    }
+    std::string Target() const { return dir / "usr/local/share/orvalen/printer/conf/victim/overlay"; }
+
+    // The number of files the victim's adoption moved; -1 when it could not run as the victim.
+    int AdoptAsVictim() const
+    {
+        return orvtest::RunAs(victim, victim, [] {
+            umask(022);
+            return AdoptOverlayFiles();
+        });
+    }
+    // Runs a step of the attacker's; true when it succeeded.
+    bool AsAttacker(const std::function<bool()>& step) const
+    {
+        return orvtest::RunAs(attacker, attacker, [&] { return step() ? 0 : 1; }) == 0;
+    }
+
+    orvtest::ScratchDir dir;
+    orvtest::ScopedInstallRoot root{dir.path()};
+    orvtest::ScopedEnv logname{"LOGNAME", "victim"};
+    orvtest::ScopedEnv user{"USER", "victim"};
+    uid_t victim = 0;
+    uid_t attacker = 0;
+    std::string secret;
+};
+
+TEST(OverlayAdoptionAttack, ALinkPlantedOnTheWayNeverMovesTheVictimsFiles)
+{
+    struct Case {
+        const char* what;
+        size_t sharedLevels;     // made by root before the attacker comes
+        const char* linkAt;      // below the scratch root
+        const char* pointingAt;  // below the scratch root
+    };
+    const Case cases[] = {
+        {"the overlay level is a link to the home directories", 2, "tmp/orvalen/printer/overlay", "home"},
+        {"the user's level is a link to the victim's private directory", 3, "tmp/orvalen/printer/overlay/victim",
+         "home/victim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoUserTree tree;
+        tree.MakeSharedLevels(c.sharedLevels);
+        ASSERT_TRUE(tree.AsAttacker(
+            [&] { return symlink((tree.dir / c.pointingAt).c_str(), (tree.dir / c.linkAt).c_str()) == 0; }));
+
+        EXPECT_EQ(tree.AdoptAsVictim(), 0);
+        EXPECT_EQ(ReadText(tree.secret), "machine example login victim password hunter2") << "the secret stays";
+        EXPECT_EQ(ModeOf(tree.secret), 0600u);
+        EXPECT_FALSE(fs::exists(tree.Target() + "/netrc")) << "nothing of the private directory was moved";
+    }
+}
+
+TEST(OverlayAdoptionAttack, ALevelOthersMayWriteWithoutTheStickyBitIsRefused)
+{
+    for (const char* loose :
+         {"tmp/orvalen", "tmp/orvalen/printer", "tmp/orvalen/printer/overlay", "tmp/orvalen/printer/overlay/victim"}) {
+        SCOPED_TRACE(loose);
+        TwoUserTree tree;
+        tree.MakeSharedLevels();
+        tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0700, tree.victim);
+        const std::string file = tree.PutFile("tmp/orvalen/printer/overlay/victim/form.ovl", "form", 0644, tree.victim);
+        ASSERT_EQ(chmod((tree.dir / loose).c_str(), 0777), 0);
+
+        EXPECT_EQ(tree.AdoptAsVictim(), 0);
+        EXPECT_TRUE(fs::exists(file)) << "the file stays where it was";
+        EXPECT_FALSE(fs::exists(tree.Target() + "/form.ovl"));
+    }
+}
+
+TEST(OverlayAdoptionAttack, ATargetTheAttackerPreparedIsRefused)
+{
+    struct Case {
+        const char* what;
+        bool overlayIsLink;  // else a directory of the attacker's that everyone may write
+    };
+    for (const Case& c : {Case{"the overlay directory is the attacker's", false},
+                          Case{"the overlay directory is a link to the victim's private directory", true}}) {
+        SCOPED_TRACE(c.what);
+        TwoUserTree tree;
+        tree.MakeSharedLevels();
+        tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0700, tree.victim);
+        const std::string file = tree.PutFile("tmp/orvalen/printer/overlay/victim/form.ovl", "form", 0600, tree.victim);
+        // The conf tree is open to everyone: the attacker made the victim's directory first.
+        const std::string conf = tree.dir / "usr/local/share/orvalen/printer/conf/victim";
+        fs::remove_all(conf);
+        ASSERT_TRUE(tree.AsAttacker([&] {
+            if (mkdir(conf.c_str(), 0777) != 0 || chmod(conf.c_str(), 0777) != 0) {
+                return false;
+            }
+            const std::string overlay = conf + "/overlay";
+            if (c.overlayIsLink) {
+                return symlink((tree.dir / "home/victim").c_str(), overlay.c_str()) == 0;
+            }
+            return mkdir(overlay.c_str(), 0777) == 0 && chmod(overlay.c_str(), 0777) == 0;
+        }));
+
+        EXPECT_EQ(tree.AdoptAsVictim(), 0);
+        EXPECT_TRUE(fs::exists(file)) << "the file stays where it was";
+        EXPECT_FALSE(fs::exists(conf + "/overlay/form.ovl"));
+        EXPECT_FALSE(fs::exists(tree.dir / "home/victim/form.ovl"));
+    }
+}
+
+TEST(OverlayAdoptionAttack, CopiesAreNeverLooserThanTheirSources)
+{
+    TwoUserTree tree;
+    tree.MakeSharedLevels();
+    tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0700, tree.victim);
+    struct Case {
+        const char* name;
+        mode_t source;
+        mode_t copy;  // the source's mode, and no more than the victim's umask 022 allows
+    };
+    const Case cases[] = {
+        {"private.ovl", 0600, 0600},  {"group.ovl", 0640, 0640},      {"public.ovl", 0644, 0644},
+        {"writable.ovl", 0666, 0644}, {"executable.ovl", 0755, 0644},
+    };
+    for (const Case& c : cases) {
+        tree.PutFile(std::string("tmp/orvalen/printer/overlay/victim/") + c.name, c.name, c.source, tree.victim);
+    }
+
+    EXPECT_EQ(tree.AdoptAsVictim(), static_cast<int>(std::size(cases)));
+    for (const Case& c : cases) {
+        EXPECT_EQ(ModeOf(tree.Target() + "/" + c.name), c.copy) << c.name;
+        EXPECT_EQ(ReadText(tree.Target() + "/" + c.name), c.name);
+    }
+}
+
+TEST(OverlayAdoptionAttack, TakesOnlyTheUsersOwnSingleLinkedFiles)
+{
+    TwoUserTree tree;
+    tree.MakeSharedLevels();
+    // The producer left the user's directory open to others (sticky, so none may remove the
+    // user's files): the attacker can still drop files into it.
+    tree.MakeDir("tmp/orvalen/printer/overlay/victim", 01777, tree.victim);
+    const std::string source = tree.dir / "tmp/orvalen/printer/overlay/victim";
+    tree.PutFile("tmp/orvalen/printer/overlay/victim/own.ovl", "own", 0644, tree.victim);
+    ASSERT_TRUE(tree.AsAttacker([&] {
+        const int fd = open((source + "/foreign.ovl").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        return fd >= 0 && close(fd) == 0;
+    }));
+    // A second name of the victim's secret (what a system without hard-link protection lets anyone make).
+    ASSERT_EQ(link(tree.secret.c_str(), (source + "/linked.ovl").c_str()), 0);
+
+    EXPECT_EQ(tree.AdoptAsVictim(), 1);
+    EXPECT_TRUE(fs::exists(tree.Target() + "/own.ovl"));
+    for (const char* name : {"foreign.ovl", "linked.ovl"}) {
+        EXPECT_FALSE(fs::exists(tree.Target() + "/" + name)) << name;
+        EXPECT_TRUE(fs::exists(source + "/" + name)) << name << " stays";
+    }
+    EXPECT_EQ(ReadText(tree.secret), "machine example login victim password hunter2");
+}
+
+TEST(OverlayAdoptionAttack, ALockHeldByAnotherProcessSkipsTheAdoptionPromptly)
+{
+    TwoUserTree tree;
+    tree.MakeSharedLevels();
+    tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0700, tree.victim);
+    const std::string file = tree.PutFile("tmp/orvalen/printer/overlay/victim/form.ovl", "form", 0644, tree.victim);
+
+    // The attacker creates the lock file and holds it for 6 s (or until the test ends).
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        close(ready[0]);
+        if (setresgid(tree.attacker, tree.attacker, tree.attacker) != 0 ||
+            setresuid(tree.attacker, tree.attacker, tree.attacker) != 0) {
+            _exit(1);
+        }
+        umask(0);  // mode 0666, as the package creates it: every user may lock it
+        const int fd = open((tree.dir / "tmp/orvalen/printer/overlay.lock").c_str(), O_RDWR | O_CREAT, 0666);
+        if (fd < 0 || lockf(fd, F_LOCK, 0) != 0 || write(ready[1], "L", 1) != 1) {
+            _exit(1);
+        }
+        sleep(6);
+        _exit(0);
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1) << "the holder took the lock";
+    close(ready[0]);
+
+    const auto start = std::chrono::steady_clock::now();
+    const int moved = tree.AdoptAsVictim();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+
+    EXPECT_EQ(moved, 0);
+    EXPECT_LT(waited, std::chrono::seconds(3)) << "the program would not start while another user holds the lock";
+    EXPECT_TRUE(fs::exists(file)) << "the file waits for the next start";
+    EXPECT_FALSE(fs::exists(tree.Target() + "/form.ovl"));
+
+    EXPECT_EQ(tree.AdoptAsVictim(), 1) << "the next start, with the lock free, takes it";
+    EXPECT_EQ(ReadText(tree.Target() + "/form.ovl"), "form");
 }
 
 }  // namespace
