@@ -53,6 +53,36 @@ tagDIALOGINFO* DialogInfo()
     return pMain != nullptr ? pMain->GetDialogInfo() : nullptr;
 }
 
+// The text naming a job kind in the description: the printer's two mailbox kinds by name, normal
+// print for every other value but secure print, which the caller names.
+WORD JobKindNameId(WORD wKind)
+{
+    return wKind == kJobSpoolMailbox         ? IDS_JOBKIND_MAILBOX
+           : wKind == kJobSpoolSecureMailbox ? IDS_JOBKIND_SECUREMAILBOX
+                                             : IDS_JOBKIND_OTHER;
+}
+
+// A control's text as plain words: a mnemonic written after the words, "(_S)" as Japanese texts
+// carry it, is dropped, an underscore before a letter is removed and a doubled one becomes one.
+// NULL gives an empty text.
+std::string TextWithoutMnemonic(const char* pszText)
+{
+    std::string text = pszText != nullptr ? pszText : "";
+    const size_t n = text.size();
+    if (n >= 4 && text[n - 4] == '(' && text[n - 3] == '_' && text[n - 1] == ')' &&
+        (static_cast<unsigned char>(text[n - 2]) & 0x80) == 0) {
+        text.erase(n - 4);
+    }
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '_' && i + 1 < text.size()) {
+            ++i;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
 WORD Flag(bool b)
 {
     return b ? 0xFFFF : 0;
@@ -416,16 +446,22 @@ void CTabJobtype::UpdateDescription()
 {
     tagDIALOGINFO* pInfo = DialogInfo();
     const WORD wKind = pInfo->psdm.priv.dmJobSpool;
-    const WORD wName = wKind == kJobSpoolMailbox         ? IDS_JOBKIND_MAILBOX
-                       : wKind == kJobSpoolSecureMailbox ? IDS_JOBKIND_SECUREMAILBOX
-                                                         : IDS_JOBKIND_OTHER;
     const char* pszFormat = Text(0, IDS_JOB_CURRENT_SETTING);
-    const char* pszName = Text(0, wName);
     // The format may come from a resource file: it is used only when it reads one text.
-    if (pszFormat == nullptr || pszName == nullptr || !orv::SamePrintfConversions(pszFormat, "%s")) {
+    if (pszFormat == nullptr || !orv::SamePrintfConversions(pszFormat, "%s")) {
         return;
     }
-    gchar* pszText = g_strdup_printf(pszFormat, pszName);
+    // Secure print is named by the text of its own check, shown without the check's mnemonic.
+    const char* pszKindName = Text(0, JobKindNameId(wKind));
+    const std::string name = wKind == kJobSpoolSecurePrint ? TextWithoutMnemonic(Text(0, IDS_JOB_SECUREPRINT))
+                             : pszKindName != nullptr       ? pszKindName
+                                                            : "";
+    // Without a name the label is emptied: the text of the kind shown before would be wrong now.
+    if (name.empty()) {
+        m_pDescription->SetText("");
+        return;
+    }
+    gchar* pszText = g_strdup_printf(pszFormat, name.c_str());
     m_pDescription->SetText(pszText);
     g_free(pszText);
 }

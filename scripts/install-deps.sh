@@ -14,6 +14,7 @@ packages=(
   netpbm groff
   clang-14 libclang-rt-14-dev
   libgtk2.0-dev xvfb xauth
+  valgrind
 )
 
 missing=()

@@ -248,6 +248,13 @@ void ValidatePublic(const tagSPCDATA* pSpc, const DRVDEVMODE* in, DRVDEVMODE* ou
     }
 }
 
+// Whether the model prints in colour: its colour record answers with a nonzero flag word.
+bool PrintsInColour(const tagSPCDATA* pSpc)
+{
+    const ModelAnswer colour(pSpc, SPCID_COLOR, 0, 1, sizeof(tagFLAGWORD));
+    return colour.Found() && colour.Record<tagFLAGWORD>().dwFlags != 0;
+}
+
 // Zoom limits of the model, or 25..400 when it gives none that make sense.
 void ZoomLimits(const tagSPCDATA* pSpc, SHORT* lo, SHORT* hi)
 {
@@ -404,6 +411,15 @@ void ValidatePrivate(const tagSPCDATA* pSpc, const DRVDEVMODE* in, DRVDEVMODE* o
         KeepInRange<WORD>(o.dmOption346, 0, 1, d.dmOption346);
     else
         o.dmOption346 = d.dmOption346;
+
+    // The colour mode must be one the model prints: a record saved for another model (the colour
+    // model's record on a monochrome queue of the same name) or edited by hand may carry a colour
+    // mode for which the model has no colour table, and every job would fail. A monochrome model
+    // offers monochrome (1) only; a colour model 1 to 3.
+    if (PrintsInColour(pSpc))
+        KeepInRange<SHORT>(o.dmColor, 1, 3, d.dmColor);
+    else
+        o.dmColor = 1;
 
     if (i.dmFieldsExtra3 & DMX3_OPTION1004)
         KeepInRange<WORD>(o.dmOption1004, 0, 3, d.dmOption1004);

@@ -35,6 +35,55 @@ const char* const kLengthModifiers[] = {"hh", "ll", "h", "l", "L", "q", "j", "z"
 
 const char kConversionLetters[] = "diouxXeEfFgGaAcspnmCS";
 
+// The argument a conversion reads, as one name for every conversion that reads the same type:
+// "i" reads an int as "d" does, "o", "x" and "X" an unsigned int as "u" does, every floating
+// conversion a double ("%lf" too), "q" is "ll", "C" is "lc" and "S" is "ls". The length modifier stays: it
+// changes the type read.
+std::string ArgumentRead(const std::string& conversion)
+{
+    if (conversion.empty() || conversion == "*" || conversion == "?") {
+        return conversion;
+    }
+    std::string modifier = conversion.substr(0, conversion.size() - 1);
+    char letter = conversion.back();
+    if (modifier == "q") {
+        modifier = "ll";
+    }
+    switch (letter) {
+    case 'i':
+        letter = 'd';
+        break;
+    case 'o':
+    case 'x':
+    case 'X':
+        letter = 'u';
+        break;
+    case 'e':
+    case 'E':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        letter = 'f';
+        break;
+    case 'C':
+        modifier = "l";
+        letter = 'c';
+        break;
+    case 'S':
+        modifier = "l";
+        letter = 's';
+        break;
+    default:
+        break;
+    }
+    if (letter == 'f' && modifier == "l") {
+        modifier.clear();  // "%lf" reads a double as "%f" does
+    }
+    return modifier + letter;
+}
+
 }  // namespace
 
 std::vector<std::string> PrintfConversions(const char* pszText)
@@ -85,7 +134,17 @@ std::vector<std::string> PrintfConversions(const char* pszText)
 
 bool SamePrintfConversions(const char* pszReplacement, const char* pszProgramText)
 {
-    return PrintfConversions(pszReplacement) == PrintfConversions(pszProgramText);
+    const std::vector<std::string> replacement = PrintfConversions(pszReplacement);
+    const std::vector<std::string> program = PrintfConversions(pszProgramText);
+    if (replacement.size() != program.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < program.size(); ++i) {
+        if (ArgumentRead(replacement[i]) != ArgumentRead(program[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace orv

@@ -14,8 +14,10 @@ namespace orv {
 // A NULL text has none.
 std::vector<std::string> PrintfConversions(const char* pszText);
 
-// True when a replacement text may stand in for the program's text: both read the same arguments
-// in the same order. A program text that is NULL reads none.
+// True when a replacement text may stand in for the program's text: both read arguments of the
+// same types in the same order. Conversions that read the same type are equivalent ("%i" for
+// "%d", "%x" for "%u", "%g" for "%f"); a length modifier is part of the type ("%ld" is not
+// "%d"). A program text that is NULL reads none.
 bool SamePrintfConversions(const char* pszReplacement, const char* pszProgramText);
 
 }  // namespace orv

@@ -11,12 +11,14 @@ void OnClickedRoute(GtkButton*, gpointer pData)
     }
 }
 
-// A picture followed by a text with mnemonic, side by side, as a button's content.
+// A picture followed by a text with mnemonic, side by side, as a button's content. The text is
+// shown as written, not parsed as markup: it may come from a resource file, and a "&" or "<" in
+// it would otherwise make GTK refuse the whole text and leave the label blank.
 GtkWidget* NewPictureAndText(GtkWidget* pImage, const char* pszLabel)
 {
     GtkWidget* pBox = gtk_hbox_new(FALSE, 2);
     GtkWidget* pLabel = gtk_label_new(NULL);
-    gtk_label_set_markup_with_mnemonic(GTK_LABEL(pLabel), pszLabel);
+    gtk_label_set_text_with_mnemonic(GTK_LABEL(pLabel), pszLabel);
     gtk_box_pack_start(GTK_BOX(pBox), pImage, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(pBox), pLabel, FALSE, FALSE, 0);
     return pBox;

@@ -164,6 +164,9 @@ xListBox::xListBox(xWidget* pOwner, int nID, const char* pszTitle)
     m_pScrolled = gtk_scrolled_window_new(NULL, NULL);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(m_pScrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
     m_pTreeView = gtk_tree_view_new_with_model(GTK_TREE_MODEL(m_pStore));
+    // The wrapper reads the tree view until it is deleted, also after a dialog destroyed its window
+    // and with it the frame's children: it keeps one reference of its own, as on its frame.
+    g_object_ref_sink(m_pTreeView);
     gtk_container_add(GTK_CONTAINER(m_pScrolled), m_pTreeView);
     gtk_container_add(GTK_CONTAINER(m_pWidget), m_pScrolled);
 
@@ -179,9 +182,11 @@ xListBox::xListBox(xWidget* pOwner, int nID, const char* pszTitle)
 
 xListBox::~xListBox()
 {
-    // The tree view lives on in its window; its cursor changes must not reach a deleted list.
-    if (m_pTreeView != NULL && G_IS_OBJECT(m_pTreeView)) {
+    // The tree view may live on in its window; its cursor changes must not reach a deleted list.
+    if (m_pTreeView != NULL) {
         g_signal_handlers_disconnect_matched(m_pTreeView, G_SIGNAL_MATCH_DATA, 0, 0, NULL, NULL, this);
+        g_object_unref(m_pTreeView);
+        m_pTreeView = NULL;
     }
 }
 

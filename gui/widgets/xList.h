@@ -80,6 +80,7 @@ public:
 
 protected:
     GtkWidget* m_pScrolled;
+    // One reference held, dropped by the destructor: the tree view outlives a destroyed window.
     GtkWidget* m_pTreeView;
 };
 

@@ -47,6 +47,40 @@ TEST(PrintfConversions, ConversionsInOrder)
     EXPECT_TRUE(orv::PrintfConversions(nullptr).empty());
 }
 
+// Two texts may stand for each other when every conversion reads an argument of the same type.
+TEST(PrintfConversions, ConversionsReadingTheSameTypeAreEquivalent)
+{
+    struct Case {
+        const char* replacement;
+        const char* program;
+        bool same;
+    };
+    const Case cases[] = {
+        {"%i MB", "%d MB", true},           // both read an int
+        {"(%i - %i)", "(%d - %d)", true},
+        {"%li", "%ld", true},
+        {"%x", "%u", true},                 // both read an unsigned int
+        {"%#o", "%X", true},
+        {"%.2e", "%.1f", true},             // both read a double
+        {"%g", "%lf", true},
+        {"%lld", "%qd", true},
+        {"%S", "%ls", true},
+        {"%i", "%ld", false},               // an int is not a long
+        {"%u", "%d", false},                // nor is an unsigned one an int: -1 would print huge
+        {"%f", "%d", false},
+        {"%c", "%d", false},
+        {"%s", "%i", false},
+        {"%i %s", "%s %d", false},          // same types, other order
+        {"%i", "%d %d", false},
+        {"%*i", "%*d", true},
+        {"%n", "%d", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(orv::SamePrintfConversions(c.replacement, c.program), c.same)
+            << c.replacement << " for " << c.program;
+    }
+}
+
 class UiTextLookupTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetBuiltinLocaleChoice(); }
@@ -73,6 +107,7 @@ TEST_F(UiTextLookupTest, ReplacementsOfFormatsMustReadTheSameArguments)
     const Case cases[] = {
         {0, 4451, "(%d to %d %%)", true},          // same conversions, other words
         {0, 4451, "(%3d - %-3d %%)", true},        // widths change no argument
+        {0, 4451, "(%i - %i %%)", true},           // %i reads the int %d reads
         {0, 4451, "(%s - %d)", false},             // a string where an int is passed
         {0, 4451, "(%d)", false},                  // one argument fewer
         {0, 4451, "(%d - %d - %d)", false},        // one more
@@ -138,6 +173,34 @@ TEST_F(UiTextLookupTest, ModelFileThenCommonFileThenTable)
         }
     }
     EXPECT_STREQ(LookupUiText(nullptr, nullptr, 150, 168), "Output Tr_ay :");
+}
+
+// Pages look their texts up at every refresh: a refused text is named once, not at every lookup.
+TEST_F(UiTextLookupTest, RefusedTextIsReportedOncePerKeyAndText)
+{
+    CRctFile common(nullptr);
+    Load(common, "C.RCT", "[string]\n4451=(%s - %s)\n4552=(%s in)\n");
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(LookupUiText(nullptr, &common, 0, 4451), GetBuiltinString(0, 4451));
+        EXPECT_STREQ(LookupUiText(nullptr, &common, 0, 4552), GetBuiltinString(0, 4552));
+    }
+    Load(common, "C.RCT", "[string]\n4451=(%s to %s)\n");
+    LookupUiText(nullptr, &common, 0, 4451);
+    LookupUiText(nullptr, &common, 0, 4451);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("LoadString (0, 4451): resource text \"(%s - %s)\""), 1u) << out;
+    EXPECT_EQ(count("LoadString (0, 4552): resource text \"(%s in)\""), 1u) << out;
+    EXPECT_EQ(count("LoadString (0, 4451): resource text \"(%s to %s)\""), 1u) << "another text of the key" << out;
+    EXPECT_EQ(count("LoadString"), 3u) << out;
 }
 
 }  // namespace

@@ -220,4 +220,46 @@ TEST(SampleModelDefaults, DefaultsPassTheirOwnValidationUnchanged)
     }
 }
 
+// A record saved with a colour mode the model does not print (the colour model's record on a
+// monochrome queue of the same name, or a hand-edited one) is brought to a mode the model offers:
+// the renderer has colour tables for those modes only.
+TEST(SampleModelValidation, ColourModeBecomesOneTheModelPrints)
+{
+    struct Case {
+        const char* recordModel;  // whose defaults the record starts from
+        const char* model;        // the queue's model that validates it
+        SHORT colour;             // PRIVDM.dmColor of the record
+        SHORT expected;
+    };
+    const Case cases[] = {
+        {"GM4150", "GM4150", 1, 1}, {"GM4150", "GM4150", 2, 1}, {"GM4150", "GM4150", 3, 1},
+        {"GM4150", "GM4150", 0, 1}, {"GM4150", "GM4150", -1, 1},
+        // The colour model's record as saved, on the monochrome model.
+        {"GC7350", "GM4150", 2, 1}, {"GC7350", "GM4150", 3, 1},
+        {"GC7350", "GC7350", 1, 1}, {"GC7350", "GC7350", 2, 2}, {"GC7350", "GC7350", 3, 3},
+        // Out of every range: the colour model's default, colour.
+        {"GC7350", "GC7350", 0, 2}, {"GC7350", "GC7350", 4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.recordModel) + " record with colour mode " + std::to_string(c.colour) + " on " +
+                     c.model);
+        ScopedMeasurementLocale locale(true);
+        ModelData recordModel = LoadSampleModel(c.recordModel);
+        ModelData model = LoadSampleModel(c.model);
+        ASSERT_TRUE(recordModel && model);
+        DRVDEVMODE record;
+        std::memset(&record, 0, sizeof record);
+        record.dm.dmSize = 96;
+        record.dm.dmDriverExtra = 1136;
+        ASSERT_EQ(SpcDevmodeService(recordModel.get(), nullptr, &record, 1), ERROR_SUCCESS);
+        record.priv.dmColor = c.colour;
+        DRVDEVMODE out = record;
+        ASSERT_EQ(SpcDevmodeService(model.get(), &record, &out, 2), ERROR_SUCCESS);
+        EXPECT_EQ(out.priv.dmColor, c.expected);
+        // In place, as the filter validates the job's record.
+        ASSERT_EQ(SpcDevmodeService(model.get(), &record, &record, 2), ERROR_SUCCESS);
+        EXPECT_EQ(record.priv.dmColor, c.expected);
+    }
+}
+
 }  // namespace

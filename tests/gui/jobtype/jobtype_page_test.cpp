@@ -231,7 +231,7 @@ TEST_F(JobTypePage, JobKindsAndTheirFallBackOrder)
          "Current Setting : Secure Mailbox"},
         // Secure print is kind 6 and shows the check on; switched off it leaves 0 remembered, so
         // switching the job type check on stores 0 and the check is off again.
-        {"colour", {IDC_JOB_SECUREPRINT}, 6, true, true, false, "Current Setting : Normal Print"},
+        {"colour", {IDC_JOB_SECUREPRINT}, 6, true, true, false, "Current Setting : Secure Print"},
         {"colour", {IDC_JOB_SECUREPRINT, IDC_JOB_SECUREPRINT, IDC_JOB_TYPE}, 0, false, false, false,
          "Current Setting : Normal Print"},
         // Kind 2 needs the duplex unit here: the first of 2, 3, 1, 4, 5 that can be had.
@@ -583,6 +583,11 @@ TEST_F(JobTypePage, Screenshots)
     Click(IDC_JOB_TYPE);
     Paste(IDC_JOB_USERID, "4711");
     orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-full");
+    Win()->SetModified(0);
+    Load("colour");
+    Click(IDC_JOB_SECUREPRINT);
+    Paste(IDC_JOB_SECUREJOBNAME, "board pack");
+    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-secure-print");
     Win()->SetModified(0);
 }
 

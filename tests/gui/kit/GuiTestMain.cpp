@@ -10,6 +10,15 @@
 #include "gui/kit/Watchdog.h"
 #include "gui/kit/XvfbDisplay.h"
 
+#if defined(__has_include)
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
+#endif
+#ifndef RUNNING_ON_VALGRIND
+#define RUNNING_ON_VALGRIND 0
+#endif
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ORV_GUI_ASAN 1
@@ -33,6 +42,8 @@ namespace {
 // A test fails after this long, the program stops after the hard limit.
 const int kSoftLimitSeconds = 20;
 const int kHardLimitSeconds = 45;
+// Under Valgrind's memcheck (the GUI tests' memcheck runs) everything takes several times longer.
+const int kValgrindSlowdown = 4;
 
 }  // namespace
 
@@ -69,6 +80,8 @@ int main(int argc, char** argv)
                              gdk_screen_get_height(pScreen) - 1);
     gdk_display_sync(gdk_display_get_default());
     orvgui::InstallGLibLogGuard();
-    ::testing::UnitTest::GetInstance()->listeners().Append(orvgui::NewWatchdog(kSoftLimitSeconds, kHardLimitSeconds));
+    const int nSlowdown = RUNNING_ON_VALGRIND ? kValgrindSlowdown : 1;
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        orvgui::NewWatchdog(kSoftLimitSeconds * nSlowdown, kHardLimitSeconds * nSlowdown));
     return RUN_ALL_TESTS();
 }

@@ -180,6 +180,34 @@ TEST(ToggleContent, ImageIdMakesAnOwnedImageBesideTheText)
     }
 }
 
+// The text beside a picture may come from a resource file: it is shown as written, with its
+// mnemonic, and characters that mean something in markup stay plain characters.
+TEST(PictureAndText, TextIsShownAsWrittenNotAsMarkup)
+{
+    struct Case {
+        const char* label;
+        const char* shown;
+        guint mnemonic;
+    };
+    const Case cases[] = {
+        {"Paper & _Tray", "Paper & Tray", 't'},
+        {"_Size < A4", "Size < A4", 's'},
+        {"<b>_Bold</b>", "<b>Bold</b>", 'b'},
+        {"Tom &amp; _Jerry", "Tom &amp; Jerry", 'j'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        xButton push(nullptr, 1, c.label, 0, GTK_STOCK_OK);
+        xToggleButton toggle(nullptr, 2, c.label, 0x10005);
+        for (xButtonBase* pButton : {static_cast<xButtonBase*>(&push), static_cast<xButtonBase*>(&toggle)}) {
+            GtkWidget* pLabel = orvgui::FindWidgetOfType(pButton->GetGtkWidget(), GTK_TYPE_LABEL);
+            ASSERT_NE(pLabel, nullptr);
+            EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(pLabel)), c.shown);
+            EXPECT_EQ(gtk_label_get_mnemonic_keyval(GTK_LABEL(pLabel)), c.mnemonic);
+        }
+    }
+}
+
 TEST(Labels, UnderscoreMakesAMnemonicAndNullIsEmpty)
 {
     struct Case {
