@@ -10,7 +10,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -126,24 +125,6 @@ ppd_file_t* SamplePpd(const char* pszModel)
 int NullFd()
 {
     static const int fd = open("/dev/null", O_RDWR | O_CLOEXEC);
-    return fd;
-}
-
-int BytesFd(const uint8_t* data, size_t size)
-{
-    int fd = memfd_create("orv-fuzz-input", MFD_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) {
-            close(fd);
-            return -1;
-        }
-        done += static_cast<size_t>(n);
-    }
-    lseek(fd, 0, SEEK_SET);
     return fd;
 }
 
