@@ -42,7 +42,7 @@ std::string WriteScratchFile(const std::string& relative, const uint8_t* data, s
 
 // A job context as the filter's parent has it before reading the stream: the sample model with
 // its defaults, the band height, the locks, the output writer on /dev/null, and the package's
-// compression library when the build names one.
+// compression library.
 class ParentJob {
 public:
     explicit ParentJob(const char* pszModel);

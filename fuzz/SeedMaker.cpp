@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "core/settings/DevModeService.h"
+#include "tools/color-table-compiler/lib/ColorTableSource.h"
 #include "filter/stream/StreamReader.h"
 
 #include <dirent.h>
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// The Monarch envelope (98.4 x 190.5 mm): the smallest paper both sample models print.
+constexpr SHORT kSmallestPaper = 37;
 
 std::string g_out;
 
@@ -120,6 +124,36 @@ std::vector<std::string> DirectoryNames(const std::string& dir)
     return names;
 }
 
+// A colour table of the colour model's kind cut down to one resolution and one colour LUT, so that
+// it fits the target's input bound (the full one is some 370 KB, mostly LUTs).
+constexpr char kSmallColourTableSource[] = R"({
+  "gray_weights": [30, 59, 11],
+  "resolutions": [{"code": 2, "dots": [1, 1], "dot_gain": 0.14}],
+  "screens": {
+    "min_tile": 16,
+    "toner_save_coverage": 0.6,
+    "planes": {"cyan": [5, 1], "magenta": [1, 5], "yellow": [5, 0], "black": [4, 4], "mono": [4, 4]}
+  },
+  "colour": {
+    "gamma": 1.8, "gray_balance": [1.0, 0.88, 0.85], "black_start": 0.3, "black_power": 1.5,
+    "black_max": 1.0, "ucr": 0.85, "ink_limit": 2.8,
+    "luts": [{"mode": 2}]
+  }
+})";
+
+void WriteColourTableSeeds()
+{
+    Write("color_table", "L_GM4150", ReadAll(orvfuzz::DataDir() + "L_GM4150"));
+    std::string error;
+    const std::vector<ctc::TableEntry> entries = ctc::CompileColorTableSource(kSmallColourTableSource, &error);
+    const std::vector<uint8_t> bytes = ctc::WriteColorTable(entries, &error);
+    if (entries.empty() || bytes.empty()) {
+        std::fprintf(stderr, "small colour table: %s\n", error.c_str());
+        std::exit(1);
+    }
+    Write("color_table", "L_small-colour", std::string(bytes.begin(), bytes.end()));
+}
+
 // The resource text files: the package's own, and one that replaces texts the program uses as
 // formats (with the same conversions), the percent signs that are no conversions included.
 void WriteResourceTextSeeds()
@@ -201,11 +235,13 @@ int main(int argc, char** argv)
         Write("saved_settings", std::string(model) + "-texts.dm", header + RecordBytes(record));
     }
     for (const char* model : {"GC7350", "GM4150"}) {
-        Write("color_table", std::string("L_") + model, ReadAll(orvfuzz::DataDir() + "L_" + model));
         // The pipe target picks the colour model for inputs of odd length.
         const bool colour = std::strcmp(model, "GC7350") == 0;
-        const std::string settings = "DM" + Le32(14) + std::string(8, '\0') + RecordBytes(Defaults(model));
-        const std::string stream = settings + Page(64, 48, colour, settings.size());
+        // The smallest paper keeps each page's bands, and so each run, short.
+        DRVDEVMODE record = Defaults(model);
+        record.dm.dmPaperSize = kSmallestPaper;
+        const std::string settings = "DM" + Le32(14) + std::string(8, '\0') + RecordBytes(record);
+        const std::string stream = settings + Page(32, 24, colour, settings.size());
         Write("pipe_stream", std::string(model) + ".bin", stream);
         // The printer stream the parent makes of it, for the stream decoder.
         orvfuzz::ParentJob job(model);
@@ -250,6 +286,7 @@ int main(int argc, char** argv)
     n = 0;
     for (const char* request : kPaperRequests)
         Write("custom_paper_writer", "paper-" + std::to_string(++n) + ".txt", request);
+    WriteColourTableSeeds();
     WriteResourceTextSeeds();
     WriteUiStringSeeds();
     std::ofstream(g_out + "/.made") << "seeds\n";
