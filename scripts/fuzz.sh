@@ -23,12 +23,13 @@ status=0
 (cd "$dir" && ctest --output-on-failure -j "$jobs" -R '^fuzz\.') || status=$?
 done=$(date +%s)
 # libFuzzer's final statistics of each target, from the log of the run.
-awk '/Testing: fuzz\./ { name = substr($NF, 6) }
+log="$dir/Testing/Temporary/LastTest.log"
+[ -f "$log" ] && awk '/Testing: fuzz\./ { name = substr($NF, 6) }
      /^stat::number_of_executed_units:/ { runs[name] = $2 }
      /^stat::average_exec_per_sec:/ { speed[name] = $2 }
      END {
        printf "%-22s %12s %10s\n", "fuzz target", "runs", "runs/s"
        for (name in runs) printf "%-22s %12d %10d\n", name, runs[name], speed[name]
-     }' "$dir/Testing/Temporary/LastTest.log" | (read -r header; echo "$header"; sort)
+     }' "$log" | (read -r header; echo "$header"; sort)
 echo "fuzz build $((built - start)) s, fuzz runs $((done - built)) s"
 exit $status
