@@ -8,9 +8,7 @@
 #include "filter/job/OutputSink.h"
 #include "filter/frame/RendererSetup.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +16,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+
+// The package's compression library, compiled into the fuzz programs.
+extern "C" int COMPRESS(tagCOMPRESSPARAMS* pParams);
 
 namespace orvfuzz {
 
@@ -32,17 +33,6 @@ void CopyFile(const std::string& from, const std::string& to)
     std::ifstream in(from, std::ios::binary);
     std::ofstream out(to, std::ios::binary | std::ios::trunc);
     out << in.rdbuf();
-}
-
-PFNCOMPRESS CompressEntry()
-{
-#ifdef ORV_COMPRESS_LIB_PATH
-    static void* handle = dlopen(ORV_COMPRESS_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
-    static PFNCOMPRESS entry = handle != nullptr ? reinterpret_cast<PFNCOMPRESS>(dlsym(handle, "COMPRESS")) : nullptr;
-    return entry;
-#else
-    return nullptr;
-#endif
 }
 
 // Capability 77 view 3, signed 16 bits at byte 4, as the job context reads it.
@@ -129,24 +119,6 @@ int NullFd()
     return fd;
 }
 
-int BytesFd(const uint8_t* data, size_t size)
-{
-    int fd = memfd_create("orv-fuzz-input", MFD_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = write(fd, data + done, size - done);
-        if (n <= 0) {
-            close(fd);
-            return -1;
-        }
-        done += static_cast<size_t>(n);
-    }
-    lseek(fd, 0, SEEK_SET);
-    return fd;
-}
-
 std::string WriteScratchFile(const std::string& relative, const uint8_t* data, size_t size)
 {
     std::string path = ScratchRoot() + "/" + relative;
@@ -171,7 +143,7 @@ ParentJob::ParentJob(const char* pszModel)
         SpcDevmodeService(m_job->pSpcData, nullptr, &m_job->devmode, DEVMODE_SERVICE_DEFAULTS);
         m_job->iBandHeight = BandHeight(m_job->pSpcData);
     }
-    m_job->compress.COMPRESS = CompressEntry();
+    m_job->compress.COMPRESS = COMPRESS;
 }
 
 ParentJob::~ParentJob()

@@ -3,6 +3,7 @@
 // context set up as the filter's parent sets it up.
 #pragma once
 
+#include "FuzzBytes.h"
 #include "core/binding/CupsLibrary.h"
 #include "core/model/SpcData.h"
 #include "filter/job/FilterHooks.h"
@@ -36,16 +37,12 @@ ppd_file_t* SamplePpd(const char* pszModel);
 // A descriptor of /dev/null, opened once.
 int NullFd();
 
-// A descriptor reading exactly the given bytes from the start (an anonymous memory file); the caller
-// closes it. -1 when it cannot be made.
-int BytesFd(const uint8_t* data, size_t size);
-
 // Writes bytes to a file under the scratch root (relative path, directories made); its path.
 std::string WriteScratchFile(const std::string& relative, const uint8_t* data, size_t size);
 
 // A job context as the filter's parent has it before reading the stream: the sample model with
 // its defaults, the band height, the locks, the output writer on /dev/null, and the package's
-// compression library when the build names one.
+// compression library.
 class ParentJob {
 public:
     explicit ParentJob(const char* pszModel);

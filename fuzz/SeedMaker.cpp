@@ -5,11 +5,14 @@
 #include "FuzzSupport.h"
 
 #include "core/settings/DevModeService.h"
+#include "tools/color-table-compiler/lib/ColorTableSource.h"
 #include "filter/stream/StreamReader.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// The Monarch envelope (98.4 x 190.5 mm): the smallest paper both sample models print.
+constexpr SHORT kSmallestPaper = 37;
 
 std::string g_out;
 
@@ -87,6 +93,117 @@ std::string DscDocument(int pages)
     return ps.str();
 }
 
+// The rows of a user-interface text source whose section is one of sections (comments kept), so
+// that a starting input holds a few keys of every locale rather than the whole table.
+std::string SourceRows(const std::string& source, const std::vector<std::string>& sections)
+{
+    std::istringstream in(source);
+    std::string out;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        const std::string section =
+            tab == std::string::npos ? "" : line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+        if (line.empty() || line[0] == '#' ||
+            std::find(sections.begin(), sections.end(), section) != sections.end())
+            out += line + "\n";
+    }
+    return out;
+}
+
+std::vector<std::string> DirectoryNames(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A colour table of the colour model's kind cut down to one resolution and one colour LUT, so that
+// it fits the target's input bound (the full one is some 370 KB, mostly LUTs).
+constexpr char kSmallColourTableSource[] = R"({
+  "gray_weights": [30, 59, 11],
+  "resolutions": [{"code": 2, "dots": [1, 1], "dot_gain": 0.14}],
+  "screens": {
+    "min_tile": 16,
+    "toner_save_coverage": 0.6,
+    "planes": {"cyan": [5, 1], "magenta": [1, 5], "yellow": [5, 0], "black": [4, 4], "mono": [4, 4]}
+  },
+  "colour": {
+    "gamma": 1.8, "gray_balance": [1.0, 0.88, 0.85], "black_start": 0.3, "black_power": 1.5,
+    "black_max": 1.0, "ucr": 0.85, "ink_limit": 2.8,
+    "luts": [{"mode": 2}]
+  }
+})";
+
+void WriteColourTableSeeds()
+{
+    Write("color_table", "L_GM4150", ReadAll(orvfuzz::DataDir() + "L_GM4150"));
+    std::string error;
+    const std::vector<ctc::TableEntry> entries = ctc::CompileColorTableSource(kSmallColourTableSource, &error);
+    const std::vector<uint8_t> bytes = ctc::WriteColorTable(entries, &error);
+    if (entries.empty() || bytes.empty()) {
+        std::fprintf(stderr, "small colour table: %s\n", error.c_str());
+        std::exit(1);
+    }
+    Write("color_table", "L_small-colour", std::string(bytes.begin(), bytes.end()));
+}
+
+// The resource text files: the package's own, and one that replaces texts the program uses as
+// formats (with the same conversions), the percent signs that are no conversions included.
+void WriteResourceTextSeeds()
+{
+    for (const std::string& locale : DirectoryNames(ORV_RESOURCE_DIR))
+        for (const std::string& file : DirectoryNames(std::string(ORV_RESOURCE_DIR) + "/" + locale))
+            Write("rct_file", locale + "-" + file, ReadAll(std::string(ORV_RESOURCE_DIR) + "/" + locale + "/" + file));
+    Write("rct_file", "formats.RCT",
+          "; Replacements of formatted texts.\n[string]\n3041=Paper (%s, %s) is in no tray.\n"
+          "3054=%d.%02d%s\n3240=%\n4451=(%d to %d %%)\n[dlg850]\nDialogInfo=Zoom\n874=(25 to 400 %)\n");
+}
+
+// The user-interface text sources: every locale's rows of a few sections, the formatted texts of
+// section 0 among them.
+void WriteUiStringSeeds()
+{
+    const std::vector<std::vector<std::string>> picks = {{"850"}, {"100", "150"}, {"650", "700"}};
+    int n = 0;
+    for (const std::vector<std::string>& sections : picks) {
+        std::string source;
+        for (const std::string& file : DirectoryNames(ORV_UI_STRINGS_DIR))
+            source += SourceRows(ReadAll(std::string(ORV_UI_STRINGS_DIR) + "/" + file), sections);
+        Write("ui_strings", "sections-" + std::to_string(++n) + ".tsv", source);
+    }
+    Write("ui_strings", "formats.tsv",
+          "# Formats and escapes.\nen\t0\t3052\t%s %s\\nVersion \\x22%s\\x22\nen\t0\t3054\t%d.%02d%s\n"
+          "en\t0\t3240\t%\nen\t0\t9\nja\t0\t3052\t%s %s\\n\xe7\x89\x88 \\x22%s\\x22\n"
+          "ja\t0\t3054\t%d.%02d%s\nja\t0\t3240\t%\nja\t0\t9\n");
+}
+
+// A queue's PPD as small as libcups reads it, with an option that has no default line, a default
+// line with CRLF ending and a quoted default value.
+constexpr char kSmallPpd[] =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*LanguageEncoding: ISOLatin1\n"
+    "*OpenUI *Duplex/Two-Sided: PickOne\n*DefaultDuplex: None\n*Duplex None/Off: \"\"\n"
+    "*Duplex DuplexNoTumble/Long Edge: \"\"\n*CloseUI: *Duplex\n"
+    "*OpenUI *TonerSave/Toner Save: Boolean\r\n*TonerSave False/Off: \"\"\r\n*TonerSave True/On: \"\"\r\n"
+    "*CloseUI: *TonerSave\r\n"
+    "*OpenUI *Staple/Staple: PickOne\n*DefaultStaple: \"None\"\n*Staple None/Off: \"\"\n"
+    "*Staple TopLeft/Top Left: \"\"\n*CloseUI: *Staple\n";
+
+// The papers a user asks for in the custom paper dialog, one field a line: keyword, name, id, unit
+// (0 inches), width and length in millimetres.
+constexpr const char* kPaperRequests[] = {
+    "userpaper459\nPostcard\n459\n1\n100\n148\n",
+    "userpaper460\n4 x 6 in\n460\n0\n101.6\n152.4\n",
+    "userpaper32767\nLabel <62> \xe9t\xe9 \"wide\"\n32767\n1\n62.05\n29\n",
+    "k\n\n457\n1\n0.1\n100000\n",
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -118,11 +235,13 @@ int main(int argc, char** argv)
         Write("saved_settings", std::string(model) + "-texts.dm", header + RecordBytes(record));
     }
     for (const char* model : {"GC7350", "GM4150"}) {
-        Write("color_table", std::string("L_") + model, ReadAll(orvfuzz::DataDir() + "L_" + model));
         // The pipe target picks the colour model for inputs of odd length.
         const bool colour = std::strcmp(model, "GC7350") == 0;
-        const std::string settings = "DM" + Le32(14) + std::string(8, '\0') + RecordBytes(Defaults(model));
-        const std::string stream = settings + Page(64, 48, colour, settings.size());
+        // The smallest paper keeps each page's bands, and so each run, short.
+        DRVDEVMODE record = Defaults(model);
+        record.dm.dmPaperSize = kSmallestPaper;
+        const std::string settings = "DM" + Le32(14) + std::string(8, '\0') + RecordBytes(record);
+        const std::string stream = settings + Page(32, 24, colour, settings.size());
         Write("pipe_stream", std::string(model) + ".bin", stream);
         // The printer stream the parent makes of it, for the stream decoder.
         orvfuzz::ParentJob job(model);
@@ -158,9 +277,18 @@ int main(int argc, char** argv)
     int n = 0;
     for (const char* text : optionStrings)
         Write("cups_options", "options-" + std::to_string(++n) + ".txt", text);
-    for (const char* model : {"GC7350", "GM4150", "GM1000"})
-        Write("custom_paper_ppd", std::string(model) + ".ppd",
-              ReadAll(std::string(ORV_SAMPLE_PPD_DIR) + "/" + model + ".ppd"));
+    for (const char* model : {"GC7350", "GM4150", "GM1000"}) {
+        const std::string ppd = ReadAll(std::string(ORV_SAMPLE_PPD_DIR) + "/" + model + ".ppd");
+        Write("custom_paper_ppd", std::string(model) + ".ppd", ppd);
+        Write("ppd_defaults", std::string(model) + ".ppd", ppd);
+    }
+    Write("ppd_defaults", "small.ppd", kSmallPpd);
+    n = 0;
+    for (const char* request : kPaperRequests)
+        Write("custom_paper_writer", "paper-" + std::to_string(++n) + ".txt", request);
+    WriteColourTableSeeds();
+    WriteResourceTextSeeds();
+    WriteUiStringSeeds();
     std::ofstream(g_out + "/.made") << "seeds\n";
     return 0;
 }

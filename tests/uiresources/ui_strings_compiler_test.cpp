@@ -30,6 +30,9 @@ TEST(UiStringsCompiler, RefusesMalformedSources)
         {"escape cut off", "en\t0\t1\ta\\\n"},
         {"short hex escape", "en\t0\t1\t\\x2\n"},
         {"NUL escape", "en\t0\t1\t\\x00\n"},
+        // The program reads each text and locale name as a C string: a NUL byte would cut it.
+        {"NUL byte in a text", std::string("en\t0\t1\tab\0cd\n", 13)},
+        {"NUL byte in a locale", std::string("e\0n\t0\t1\tab\n", 11)},
         {"not UTF-8", "en\t0\t1\t\xff\n"},
         {"cut UTF-8 sequence", "en\t0\t1\t\xe3\x81\n"},
         {"carriage return", "en\t0\t1\ta\r\n"},

@@ -10,7 +10,7 @@
 // The output holds, per locale, one array of strings per section sorted by string id and one array
 // of sections sorted by section id (both as unsigned 16-bit numbers), and the locale table sorted
 // by case-insensitive name: the order the lookups binary-search. The compiler refuses a source with
-// a malformed row, an id outside 0..65535, a key given twice, a text that is not UTF-8, locales
+// a malformed row (a NUL byte in it among them), an id outside 0..65535, a key given twice, a text that is not UTF-8, locales
 // whose section lists differ, or a text whose printf conversions differ from the same key's text
 // in another locale (the program formats either locale's text with the same arguments).
 #include "UiStringsSource.h"

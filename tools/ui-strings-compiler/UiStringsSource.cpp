@@ -157,6 +157,11 @@ bool AddSource(Catalogue& catalogue, const std::string& text, const std::string&
         if (line.empty() || line[0] == '#') {
             continue;
         }
+        // Texts and locale names are read as C strings: a NUL byte would cut them.
+        if (line.find('\0') != std::string::npos) {
+            error = Where(name, lineNo) + "NUL byte in a row";
+            return false;
+        }
         const std::vector<std::string> fields = SplitTabs(line);
         if (fields.size() != 3 && fields.size() != 4) {
             error = Where(name, lineNo) + "a row is locale, section, id and an optional text";
