@@ -7,6 +7,8 @@
 #include "core/printerinfo/PrinterInfo.h"
 #include "gui/DlgCustomCreate.h"
 #include "gui/MainWin.h"
+#include "gui/custompaper/PaperDefaults.h"
+#include "gui/custompaper/PaperTenths.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
@@ -17,7 +19,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,18 +66,6 @@ std::string FetchPpdCopy()
     CMainWin* pWin = GetMainWindow();
     const char* pszPath = pWin != nullptr ? pWin->GetPPDFile() : nullptr;
     return pszPath != nullptr ? std::string(pszPath) : std::string();
-}
-
-// A length in millimetres as the settings record keeps it: 0.1 mm, rounded to nearest (a size
-// typed in inches is not exact in millimetres: 6.00 in is 152.39999... mm and must stay 1524),
-// held to the record's range.
-SHORT ToTenthsOfMM(double dMM)
-{
-    const double dTenths = std::round(dMM * 10.0);
-    if (!(dTenths > 0.0)) {
-        return 0;
-    }
-    return dTenths >= 32767.0 ? static_cast<SHORT>(32767) : static_cast<SHORT>(dTenths);
 }
 
 void CopyName(char* pszTarget, const char* pszName)
@@ -261,6 +250,7 @@ void CDlgCustom::OnInitDialog()
     int nCount = 0;
     tagCUSTOMPAPER* pPapers = copy.empty() ? nullptr : ReadCustomPapersFromPpd(copy.c_str(), &nCount);
     if (!copy.empty()) {
+        m_nameEncoding = orv::NameEncodingOfPpdFile(copy.c_str());
         unlink(copy.c_str());
     }
     int nInUse = -1;
@@ -348,6 +338,7 @@ void CDlgCustom::OnNofityBtnClicked(int nID)
     case IDC_CUSTOMLIST_NEW: {
         CDlgCustomCreate dialog(this);
         dialog.SetMode(CUSTOM_MODE_NEW);
+        dialog.SetNameEncoding(m_nameEncoding);
         if (dialog.DoModal() == IDOK) {
             char szName[kCustomPaperNameMax + 1];
             double dWidth = 0.0;
@@ -482,8 +473,8 @@ void CDlgCustom::OnEndDialog(int nResult)
             const tagCUSTOMPAPERROW& row = m_rows[nRecord];
             pInfo->psdm.dm.dmPaperSize = static_cast<SHORT>(row.nID);
             pInfo->psdm.dm.dmFields |= kPaperSizeBits;
-            pInfo->psdm.dm.dmPaperLength = ToTenthsOfMM(row.dLength);
-            pInfo->psdm.dm.dmPaperWidth = ToTenthsOfMM(row.dWidth);
+            pInfo->psdm.dm.dmPaperLength = orv::PaperTenthsOfMillimetre(row.dLength);
+            pInfo->psdm.dm.dmPaperWidth = orv::PaperTenthsOfMillimetre(row.dWidth);
         }
         if (m_bPaperDeleted != 0) {
             pInfo->psdm.dm.dmPaperSize = pInfo->dmDefault.dm.dmPaperSize;
@@ -555,6 +546,14 @@ bool CDlgCustom::SaveToPpd()
             std::printf("CDlgCustom::SaveToPpd cannot write the paper %s/%s\n", row.szKeyword, row.szName);
             std::fflush(stdout);
         }
+    }
+    // A deleted paper may have been the queue's default (the companion program writes the paper
+    // of saved settings into the PPD's defaults): the model's default paper takes its place.
+    const tagDIALOGINFO* pInfo = DialogInfo();
+    if (ok && pInfo != nullptr && !orv::KeepPaperDefaultsValid(path.c_str(), pInfo->dmDefault.dm.dmPaperSize)) {
+        std::printf("CDlgCustom::SaveToPpd cannot set the paper defaults\n");
+        std::fflush(stdout);
+        ok = false;
     }
     if (!ok) {
         if (!path.empty()) {

@@ -7,6 +7,7 @@
 
 #include "core/WinTypes.h"
 #include "gui/custompaper/CustomPaperPpd.h"
+#include "gui/custompaper/PaperNameText.h"
 #include "gui/widgets/xDialog.h"
 
 #include <string>
@@ -100,4 +101,6 @@ private:
     int m_bPaperDeleted = 0;
     int m_maxInputCount = 10;
     std::string m_lastTemporaryPpd;
+    // The character set of the queue's PPD, in which new names are written.
+    orv::PpdNameEncoding m_nameEncoding = orv::PpdNameEncoding::Latin1;
 };

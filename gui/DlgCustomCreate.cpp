@@ -5,6 +5,7 @@
 #include "core/model/SpcPaperAnswers.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "gui/MainWin.h"
+#include "gui/custompaper/CustomPaperLines.h"
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
@@ -13,6 +14,7 @@
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xMessageBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +39,7 @@ enum {
     IDS_BAD_CHARACTERS = 6305,
     IDS_RANGE_MM = 6307,
     IDS_RANGE_INCH = 6308,
+    IDS_NAME_SHORTENED = 6315,
 };
 
 // The characters a paper name cannot hold besides the control characters: ":" ends the choice
@@ -140,6 +143,18 @@ tagCUSTOMSIZERANGE GetCustomSizeRange(const tagCUSTOMLIMITS* pLimits, bool bMetr
     range.dMaxWidth = range.dMaxWidth < range.dMinWidth ? range.dMinWidth : range.dMaxWidth;
     range.dMaxLength = range.dMaxLength < range.dMinLength ? range.dMinLength : range.dMaxLength;
     return range;
+}
+
+size_t CustomPaperNameRoom(const tagCUSTOMLIMITS* pLimits)
+{
+    // Every paper has lines in both units: the largest size of either range sets the room.
+    const tagCUSTOMSIZERANGE mm = GetCustomSizeRange(pLimits, true);
+    const tagCUSTOMSIZERANGE in = GetCustomSizeRange(pLimits, false);
+    const double dWidth = std::max(mm.dMaxWidth, in.dMaxWidth * kMMPerInch);
+    const double dLength = std::max(mm.dMaxLength, in.dMaxLength * kMMPerInch);
+    const size_t nSize = orv::LongestPaperSizeText(dWidth, dLength);
+    const size_t nRoom = nSize < orv::kMaxChoiceTextBytes ? orv::kMaxChoiceTextBytes - nSize : 0;
+    return std::min(nRoom, static_cast<size_t>(kCustomPaperNameMax));
 }
 
 CDlgCustomCreate::CDlgCustomCreate(xWidget* pParent) : xDialog(pParent)
@@ -252,11 +267,13 @@ void CDlgCustomCreate::GetPaper(char* pszName, double* pdWidth, double* pdLength
 void CDlgCustomCreate::OnInitDialog()
 {
     CMainWin* pWin = GetMainWindow();
-    const tagDIALOGINFO* pInfo = pWin != nullptr ? pWin->GetDialogInfo() : nullptr;
+    tagDIALOGINFO* pInfo = pWin != nullptr ? pWin->GetDialogInfo() : nullptr;
     if (m_nMode != CUSTOM_MODE_EDIT) {
         m_MMMetric = pInfo != nullptr && (pInfo->psdm.priv.dmMetric & kMetricBit) != 0 ? 1 : 0;
     }
     std::printf("OnInitDialog m_MMMetric=%d \n", m_MMMetric);
+    CPrinterInfo limitsInfo(pInfo != nullptr ? &pInfo->mh : nullptr, SPCID_CUSTOMSIZE, 0, 1);
+    m_nNameRoom = CustomPaperNameRoom(limitsInfo.First<tagCUSTOMLIMITS>());
 
     m_bUpdating = 0xFFFF;
     const int bNew = m_nMode != CUSTOM_MODE_EDIT ? 1 : 0;
@@ -346,9 +363,39 @@ void CDlgCustomCreate::UpdateLimits()
     m_pLength->SetValue(dLength);
 
     if (m_pOK != nullptr) {
-        gtk_widget_set_sensitive(m_pOK, IsUsableCustomPaperName(m_szName) ? TRUE : FALSE);
+        gtk_widget_set_sensitive(m_pOK, IsNameWritable() ? TRUE : FALSE);
     }
     m_bUpdating = 0;
+}
+
+bool CDlgCustomCreate::IsNameWritable() const
+{
+    // An edited paper keeps the name it has in the PPD.
+    if (m_nMode == CUSTOM_MODE_EDIT) {
+        return IsUsableCustomPaperName(m_szName);
+    }
+    return IsUsableCustomPaperName(m_szName) && orv::UnwritableCharacters(m_szName, m_nameEncoding).empty() &&
+           orv::PaperNameTextBytes(m_szName, m_nameEncoding) <= m_nNameRoom;
+}
+
+void CDlgCustomCreate::TellRefusedCharacters()
+{
+    // The characters no PPD line can hold, or else those the PPD's character set lacks.
+    const std::string unwritable = orv::UnwritableCharacters(m_szName, m_nameEncoding);
+    const bool bRefused = m_szName[0] != '\0' && (!IsUsableCustomPaperName(m_szName) || !unwritable.empty());
+    if (bRefused && !m_bNameRefused) {
+        m_bNameRefused = true;
+        CMainWin* pWin = GetMainWindow();
+        const char* pszFormat = pWin != nullptr ? pWin->LoadCommonString(IDS_BAD_CHARACTERS) : nullptr;
+        if (pszFormat != nullptr) {
+            const char* pszList = IsUsableCustomPaperName(m_szName) ? unwritable.c_str() : kRefusedCharacters;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+            xMessageBox(this, MB_OK | MB_ICONWARNING, nullptr, pszFormat, pszList);
+#pragma GCC diagnostic pop
+        }
+    }
+    m_bNameRefused = bRefused;
 }
 
 void CDlgCustomCreate::OnNofityEditChanged(int nID)
@@ -357,10 +404,14 @@ void CDlgCustomCreate::OnNofityEditChanged(int nID)
         return;
     }
     const char* pszText = m_pName->GetText();
-    const size_t nKeep = Utf8PrefixBytes(pszText, kCustomPaperNameMax);
-    std::string text(pszText != nullptr ? pszText : "", nKeep);
-    if (pszText != nullptr && pszText[nKeep] != '\0') {
-        // Longer than a paper record holds: the entry keeps the whole characters that fit.
+    const std::string typed = pszText != nullptr ? pszText : "";
+    // The whole characters that fit the record and the room a choice text leaves for the name;
+    // characters the PPD cannot carry count as they are and are refused below.
+    const size_t nKeep = std::min(Utf8PrefixBytes(typed.c_str(), kCustomPaperNameMax),
+                                  orv::PaperNamePrefixFitting(typed, m_nameEncoding, m_nNameRoom));
+    const std::string text = typed.substr(0, nKeep);
+    const bool bCut = nKeep < typed.size();
+    if (bCut) {
         m_bUpdating = 0xFFFF;
         m_pName->SetText(text.c_str());
         m_bUpdating = 0;
@@ -370,19 +421,15 @@ void CDlgCustomCreate::OnNofityEditChanged(int nID)
     std::printf("ID_TXT_NAME (%s) \n", m_szName);
     std::fflush(stdout);
 
-    const bool bRefused = m_szName[0] != '\0' && !IsUsableCustomPaperName(m_szName);
-    if (bRefused && !m_bNameRefused) {
-        m_bNameRefused = true;
+    if (bCut && !m_bNameCutTold) {
+        m_bNameCutTold = true;
         CMainWin* pWin = GetMainWindow();
-        const char* pszFormat = pWin != nullptr ? pWin->LoadCommonString(IDS_BAD_CHARACTERS) : nullptr;
-        if (pszFormat != nullptr) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-            xMessageBox(this, MB_OK | MB_ICONWARNING, nullptr, pszFormat, kRefusedCharacters);
-#pragma GCC diagnostic pop
+        const char* pszShortened = pWin != nullptr ? pWin->LoadCommonString(IDS_NAME_SHORTENED) : nullptr;
+        if (pszShortened != nullptr) {
+            xMessageBox(this, MB_OK | MB_ICONWARNING, nullptr, "%s", pszShortened);
         }
     }
-    m_bNameRefused = bRefused;
+    TellRefusedCharacters();
     UpdateLimits();
 }
 

@@ -5,7 +5,10 @@
 #pragma once
 
 #include "core/WinTypes.h"
+#include "gui/custompaper/PaperNameText.h"
 #include "gui/widgets/xDialog.h"
+
+#include <cstddef>
 
 struct tagCUSTOMPAPER;
 class xBox;
@@ -56,6 +59,11 @@ struct tagCUSTOMSIZERANGE {
 // a paper has a size, and the maximum never below the minimum.
 tagCUSTOMSIZERANGE GetCustomSizeRange(const tagCUSTOMLIMITS* pLimits, bool bMetric);
 
+// The most bytes a name may take in a choice text (orv::PaperNameTextBytes) so that the choice
+// texts of a paper of any size within the model's limits (NULL: none, as GetCustomSizeRange) fit
+// what every PPD reader keeps of them.
+size_t CustomPaperNameRoom(const tagCUSTOMLIMITS* pLimits);
+
 class CDlgCustomCreate : public xDialog {
 public:
     explicit CDlgCustomCreate(xWidget* pParent);
@@ -63,6 +71,9 @@ public:
 
     // CUSTOM_MODE_NEW or CUSTOM_MODE_EDIT; before DoModal.
     void SetMode(int nMode) { m_nMode = nMode; }
+    // The character set of the queue's PPD, which a new name must be written in (ISO-8859-1 unless
+    // set); before DoModal.
+    void SetNameEncoding(orv::PpdNameEncoding encoding) { m_nameEncoding = encoding; }
     // The paper to edit: its name, unit (0 inches, else millimetres) and size in millimetres.
     void SetPaper(const tagCUSTOMPAPER* pPaper, int nUnit, double dWidth, double dLength);
     // After OK: the name (into a buffer of 128 bytes), the size in millimetres and the unit
@@ -82,6 +93,11 @@ public:
 
 private:
     void SetRangeText(xLabel* pLabel, double dMin, double dMax);
+    // Whether m_szName can be written as a new paper's name: usable characters, all of them in the
+    // PPD's character set, and within the room of a choice text.
+    bool IsNameWritable() const;
+    // Tells the user, once until the name is usable again, which characters it cannot hold.
+    void TellRefusedCharacters();
 
     xBox* m_pNameBox = nullptr;
     xLabel* m_pNameLabel = nullptr;
@@ -111,4 +127,9 @@ private:
     // Set while the name holds a character a PPD line cannot carry; the user is told once when
     // the name becomes so.
     bool m_bNameRefused = false;
+    // Set once the user was told that a name was cut to the room of a choice text.
+    bool m_bNameCutTold = false;
+    orv::PpdNameEncoding m_nameEncoding = orv::PpdNameEncoding::Latin1;
+    // Bytes a name may take in a choice text, from the model's limits (OnInitDialog).
+    size_t m_nNameRoom = kCustomPaperNameMax;
 };

@@ -60,36 +60,27 @@ bool ReadPaperFlags(tagMODELHANDLE* handle, tagCUPSFUNC* cups, ppd_file_t* ppd, 
     return true;
 }
 
-// The last case-blind occurrence of needle in text at index 1 or later; npos when none.
-size_t FindLastNoCase(const std::string& text, const char* needle)
-{
-    const size_t n = strlen(needle);
-    if (text.size() < n + 1) {
-        return std::string::npos;
-    }
-    for (size_t i = text.size() - n + 1; i-- > 1;) {
-        if (strncasecmp(text.c_str() + i, needle, n) == 0) {
-            return i;
-        }
-    }
-    return std::string::npos;
-}
-
 }  // namespace
 
 std::string LocaliseCustomPaperUnit(const char* choiceText, const char* mmText, const char* inText)
 {
     std::string text = choiceText != nullptr ? choiceText : "";
-    size_t at = FindLastNoCase(text, "mm");
-    const char* unit = mmText;
-    if (at == std::string::npos) {
-        at = FindLastNoCase(text, "in");
+    // The unit is the text's last word; a name may hold "mm" or "in" of its own.
+    const size_t blank = text.find_last_of(' ');
+    if (blank == std::string::npos || blank == 0) {
+        return text;
+    }
+    const char* word = text.c_str() + blank + 1;
+    const char* unit = nullptr;
+    if (strcasecmp(word, "mm") == 0) {
+        unit = mmText;
+    } else if (strcasecmp(word, "in") == 0) {
         unit = inText;
+    } else {
+        return text;
     }
-    if (at != std::string::npos) {
-        text.erase(at);
-        text += unit != nullptr ? unit : "";
-    }
+    text.erase(blank + 1);
+    text += unit != nullptr ? unit : "";
     return text;
 }
 

@@ -24,10 +24,10 @@ inline constexpr WORD kIdsSameAsPaperSize = 7998;
 inline constexpr WORD kIdsUnitInch = 4003;
 inline constexpr WORD kIdsUnitMm = 4004;
 
-// A custom paper's choice text with its unit word shown in the user's language: the last "mm"
-// (case ignored, searched from the second character) is cut off with everything after it and
-// mmText appended; without one, the same with the last "in" and inText; without either the text
-// is returned as it is. A NULL replacement text counts as "".
+// A custom paper's choice text with its unit word shown in the user's language: when the text's
+// last word (after its last blank, which is not its first character) is "mm" or "in", letter case
+// aside, that word is replaced with mmText or inText; any other text is returned as it is. A
+// NULL replacement text counts as "".
 std::string LocaliseCustomPaperUnit(const char* choiceText, const char* mmText, const char* inText);
 
 // The rows for the dialog-info record's paper list over the record's model handle, in list order.

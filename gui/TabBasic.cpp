@@ -20,6 +20,7 @@
 #include "gui/DlgZoom.h"
 #include "gui/MainWin.h"
 #include "gui/custompaper/CustomPaperPpd.h"
+#include "gui/custompaper/PaperTenths.h"
 #include "gui/widgets/BuiltinTables.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xDialog.h"
@@ -132,17 +133,6 @@ bool IsSelectable(const tagDIALOGINFO* pInfo, SHORT sItem, LONG lValue)
     return pInfo->pKinsokuList == nullptr || pInfo->pKinsokuList->IsValueDisabled(sItem, lValue) == 0;
 }
 
-// A length in millimetres from the PPD (untrusted) as the record's 0.1 mm, truncated and held to
-// the positive range of the field.
-SHORT TenthsOfMM(double dMM)
-{
-    const double tenths = dMM * 10.0;
-    if (!(tenths >= 1.0)) {
-        return 1;
-    }
-    return tenths >= 32767.0 ? 32767 : static_cast<SHORT>(tenths);
-}
-
 // Width and length of the queue's custom paper nID, read from a fresh copy of its PPD. False
 // when the PPD cannot be had or no longer holds that paper.
 bool FindCustomPaperSize(int nID, SHORT* psWidth, SHORT* psLength)
@@ -158,8 +148,8 @@ bool FindCustomPaperSize(int nID, SHORT* psWidth, SHORT* psLength)
     bool bFound = false;
     for (int i = 0; i < nCount && !bFound; ++i) {
         if (pPapers[i].nID == nID) {
-            *psWidth = TenthsOfMM(pPapers[i].dWidth);
-            *psLength = TenthsOfMM(pPapers[i].dLength);
+            *psWidth = orv::PaperTenthsOfMillimetre(pPapers[i].dWidth);
+            *psLength = orv::PaperTenthsOfMillimetre(pPapers[i].dLength);
             bFound = true;
         }
     }

@@ -45,28 +45,6 @@ bool ReadNumber(std::string_view text, double* value)
     return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
 }
 
-// Length of the written number at the start of text (digits, then "." and digits); 0 for none.
-size_t WrittenNumberLength(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && IsDigit(text[i])) {
-        ++i;
-    }
-    if (i == 0) {
-        return 0;
-    }
-    if (i < text.size() && text[i] == '.') {
-        size_t j = i + 1;
-        while (j < text.size() && IsDigit(text[j])) {
-            ++j;
-        }
-        if (j > i + 1) {
-            i = j;
-        }
-    }
-    return i;
-}
-
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 size_t FindNoCase(std::string_view text, std::string_view what, size_t from)
@@ -74,24 +52,6 @@ size_t FindNoCase(std::string_view text, std::string_view what, size_t from)
     for (size_t i = from; i + what.size() <= text.size(); ++i) {
         if (EqualsNoCase(text.substr(i, what.size()), what)) {
             return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-// Where the name of a line ends. With "<</PageSize" after the name's start (the last one: a name
-// cannot then hide the code's), the fifth blank before it; otherwise the first blank.
-size_t NameEnd(std::string_view line, size_t nameStart)
-{
-    const size_t code = line.rfind("<</PageSize");
-    if (code == std::string_view::npos || code < nameStart) {
-        const size_t blank = line.find_first_of(" \t", nameStart);
-        return blank == std::string_view::npos ? std::string_view::npos : blank;
-    }
-    int blanks = 0;
-    for (size_t i = code; i > nameStart; --i) {
-        if (IsBlank(line[i - 1]) && ++blanks == 5) {
-            return i - 1;
         }
     }
     return std::string_view::npos;
@@ -183,25 +143,46 @@ bool IsPaperSize(double millimetres)
     return std::isfinite(millimetres) && millimetres > 0.0 && millimetres <= kMaxPaperMillimetres;
 }
 
-std::string FormatPaperLine(PaperLine kind, std::string_view keyword, std::string_view name, int id, int unit,
-                            double width, double length)
+std::string PaperSizeText(PaperLine kind, int unit, double width, double length)
 {
-    const int widthPoints = PointsOfMillimetres(width);
-    const int lengthPoints = PointsOfMillimetres(length);
     // The paper dimension is always written in inches, the imageable area always in millimetres,
     // the two choices in the paper's own unit.
     const bool inches = kind == PaperLine::PaperDimension ||
                         (unit == 0 && (kind == PaperLine::PageSize || kind == PaperLine::PageRegion));
+    std::string text = " ";
+    AppendFixed(text, inches ? width / kMillimetresPerInch : width, inches ? 2 : 1);
+    text += " x ";
+    AppendFixed(text, inches ? length / kMillimetresPerInch : length, inches ? 2 : 1);
+    text += inches ? " in" : " mm";
+    return text;
+}
+
+size_t LongestPaperSizeText(double width, double length)
+{
+    // Every paper has a line in millimetres (the imageable area) and one in inches (the paper
+    // dimension); its own unit adds no third form.
+    const size_t millimetres = PaperSizeText(PaperLine::ImageableArea, 1, width, length).size();
+    const size_t inches = PaperSizeText(PaperLine::PaperDimension, 1, width, length).size();
+    return millimetres > inches ? millimetres : inches;
+}
+
+bool PaperChoiceTextsFit(std::string_view name, PpdNameEncoding encoding, double width, double length)
+{
+    return PaperNameTextBytes(name, encoding) + LongestPaperSizeText(width, length) <= kMaxChoiceTextBytes;
+}
+
+std::string FormatPaperLine(PaperLine kind, std::string_view keyword, std::string_view writtenName, int id, int unit,
+                            double width, double length)
+{
+    const int widthPoints = PointsOfMillimetres(width);
+    const int lengthPoints = PointsOfMillimetres(length);
     std::string line(PaperLineKeyword(kind));
     line += ' ';
     line.append(keyword);
     line += '/';
-    line.append(name);
-    line += ' ';
-    AppendFixed(line, inches ? width / kMillimetresPerInch : width, inches ? 2 : 1);
-    line += " x ";
-    AppendFixed(line, inches ? length / kMillimetresPerInch : length, inches ? 2 : 1);
-    line += inches ? " in: \"" : " mm: \"";
+    line.append(writtenName);
+    line += PaperSizeText(kind, unit, width, length);
+    line += ": \"";
     switch (kind) {
     case PaperLine::PageSize:
     case PaperLine::PageRegion:
@@ -231,26 +212,7 @@ std::string FormatPaperLine(PaperLine kind, std::string_view keyword, std::strin
     return line;
 }
 
-bool IsWrittenSizeText(std::string_view text)
-{
-    if (text.empty() || text[0] != ' ') {
-        return false;
-    }
-    text.remove_prefix(1);
-    size_t n = WrittenNumberLength(text);
-    if (n == 0 || text.substr(n, 3) != " x ") {
-        return false;
-    }
-    text.remove_prefix(n + 3);
-    n = WrittenNumberLength(text);
-    if (n == 0) {
-        return false;
-    }
-    text.remove_prefix(n);
-    return text.substr(0, 4) == " mm:" || text.substr(0, 4) == " in:";
-}
-
-bool ParseCustomPaperLine(std::string_view line, tagCUSTOMPAPER* paper)
+bool ParsePaperChoice(std::string_view line, PpdNameEncoding encoding, PaperChoice* choice)
 {
     // Keyword: from the first blank to the next "/".
     const size_t firstBlank = line.find_first_of(" \t");
@@ -266,60 +228,90 @@ bool ParseCustomPaperLine(std::string_view line, tagCUSTOMPAPER* paper)
     if (!IsWritableKeyword(keyword)) {
         return false;
     }
-    const size_t nameStart = slash + 1;
-    const size_t nameEnd = NameEnd(line, nameStart);
-    if (nameEnd == std::string_view::npos) {
+    // Translation: up to the ":" that ends the choice, as the PPD format has it.
+    const size_t colon = line.find(':', slash + 1);
+    if (colon == std::string_view::npos) {
         return false;
     }
-    const std::string_view name = line.substr(nameStart, nameEnd - nameStart);
-    if (name.size() > kMaxPaperText || name.find('\0') != std::string_view::npos) {
+    // Read as libcups reads it (hex substrings, the PPD's character set), so that the name is
+    // what every CUPS client shows.
+    const std::string translation = DecodeTranslationString(line.substr(slash + 1, colon - slash - 1), encoding);
+    std::string_view rest = translation;
+    // The size, read from the end: unit word, length, "x", width.
+    const auto takeBlanks = [&rest]() {
+        const size_t before = rest.size();
+        while (!rest.empty() && IsBlank(rest.back())) {
+            rest.remove_suffix(1);
+        }
+        return rest.size() < before;
+    };
+    const auto takeWord = [&rest]() {
+        size_t start = rest.size();
+        while (start > 0 && !IsBlank(rest[start - 1])) {
+            --start;
+        }
+        const std::string_view word = rest.substr(start);
+        rest.remove_suffix(word.size());
+        return word;
+    };
+    takeBlanks();
+    const std::string_view unitWord = takeWord();
+    if (unitWord.empty() || (unitWord[0] != 'i' && unitWord[0] != 'm') || !takeBlanks()) {
         return false;
     }
-    // Width: from the first digit after the name up to the "x" (a keyword or a name may hold
-    // digits of its own); blanks may stand before the "x".
-    const size_t widthStart = line.find_first_of("0123456789", nameEnd);
-    const size_t x = widthStart == std::string_view::npos ? widthStart : line.find('x', widthStart);
-    if (x == std::string_view::npos) {
+    const std::string_view lengthText = takeWord();
+    if (!takeBlanks() || takeWord() != "x" || !takeBlanks()) {
         return false;
     }
-    std::string_view widthText = line.substr(widthStart, x - widthStart);
-    while (!widthText.empty() && IsBlank(widthText.back())) {
-        widthText.remove_suffix(1);
-    }
-    // Length: from the next digit up to the next blank, then the unit's letter.
-    const size_t lengthStart = line.find_first_of("0123456789", x);
-    const size_t lengthEnd =
-        lengthStart == std::string_view::npos ? lengthStart : line.find_first_of(" \t", lengthStart);
-    if (lengthEnd == std::string_view::npos || lengthEnd + 1 >= line.size()) {
+    const std::string_view widthText = takeWord();
+    // One blank stands between the name and the width; any other blank is the name's.
+    if (rest.empty()) {
         return false;
     }
+    rest.remove_suffix(1);
     double width = 0.0;
     double length = 0.0;
-    if (!ReadNumber(widthText, &width) || !ReadNumber(line.substr(lengthStart, lengthEnd - lengthStart), &length)) {
+    if (!ReadNumber(widthText, &width) || !ReadNumber(lengthText, &length)) {
         return false;
     }
-    const char unit = line[lengthEnd + 1];
-    if (unit != 'i' && unit != 'm') {
-        return false;
-    }
-    if (unit == 'i') {
+    const bool inches = unitWord[0] == 'i';
+    if (inches) {
         width *= kMillimetresPerInch;
         length *= kMillimetresPerInch;
     }
     if (!IsPaperSize(width) || !IsPaperSize(length)) {
         return false;
     }
-    const int id = ReadPaperId(line, lengthEnd);
-    if (id == 0) {
+    if (rest.size() > kMaxPaperText) {
+        return false;
+    }
+    for (const char c : rest) {
+        if (c == '\0' || IsControl(static_cast<unsigned char>(c))) {
+            return false;
+        }
+    }
+    choice->keyword = keyword;
+    choice->name = std::string(rest);
+    choice->unit = inches ? 0 : 1;
+    choice->width = width;
+    choice->length = length;
+    choice->id = ReadPaperId(line, colon);
+    return true;
+}
+
+bool ParseCustomPaperLine(std::string_view line, PpdNameEncoding encoding, tagCUSTOMPAPER* paper)
+{
+    PaperChoice choice;
+    if (!ParsePaperChoice(line, encoding, &choice) || choice.id == 0) {
         return false;
     }
     *paper = tagCUSTOMPAPER {};
-    CopyText(paper->szKeyword, keyword);
-    CopyText(paper->szName, name);
-    paper->nID = id;
-    paper->nUnit = unit == 'i' ? 0 : 1;
-    paper->dWidth = width;
-    paper->dLength = length;
+    CopyText(paper->szKeyword, choice.keyword);
+    CopyText(paper->szName, choice.name);
+    paper->nID = choice.id;
+    paper->nUnit = choice.unit;
+    paper->dWidth = choice.width;
+    paper->dLength = choice.length;
     return true;
 }
 

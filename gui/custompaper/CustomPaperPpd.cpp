@@ -42,21 +42,18 @@ bool OptionHasChoice(const std::string& text, const std::vector<TextLine>& lines
     return false;
 }
 
-// A line of the paper keyword/name: one of the four main keywords, a blank, exactly the keyword,
-// "/" and the name (letter case aside), then the written size.
-bool IsLineOfPaper(std::string_view line, std::string_view keyword, std::string_view name)
+// A line of the paper keyword/name: one of the four main keywords, then a choice that reads, as the
+// reader reads a paper, as exactly that keyword and name (letter case aside).
+bool IsLineOfPaper(std::string_view line, PpdNameEncoding encoding, std::string_view keyword, std::string_view name)
 {
     for (const PaperLine kind :
          {PaperLine::PageSize, PaperLine::PageRegion, PaperLine::ImageableArea, PaperLine::PaperDimension}) {
-        const size_t main = KeywordLength(line, PaperLineKeyword(kind), " \t");
-        if (main == 0) {
+        if (KeywordLength(line, PaperLineKeyword(kind), " \t") == 0) {
             continue;
         }
-        const std::string_view choice = SkipBlanks(line.substr(main));
-        const size_t length = keyword.size() + 1 + name.size();
-        return choice.size() > length && StartsWithNoCase(choice, keyword) && choice[keyword.size()] == '/' &&
-               EqualsNoCase(choice.substr(keyword.size() + 1, name.size()), name) &&
-               IsWrittenSizeText(choice.substr(length));
+        PaperChoice choice;
+        return ParsePaperChoice(line, encoding, &choice) && EqualsNoCase(choice.keyword, keyword) &&
+               EqualsNoCase(choice.name, name);
     }
     return false;
 }
@@ -77,10 +74,11 @@ tagCUSTOMPAPER* ReadCustomPapersFromPpd(const char* pszPpdPath, int* pnCount)
     if (!pageSize) {
         return nullptr;
     }
+    const PpdNameEncoding encoding = NameEncodingOfPpd(text);
     std::vector<tagCUSTOMPAPER> papers;
     for (size_t i = pageSize->open + 1; i < pageSize->close; ++i) {
         tagCUSTOMPAPER paper;
-        if (ParseCustomPaperLine(LineText(text, lines[i]), &paper)) {
+        if (ParseCustomPaperLine(LineText(text, lines[i]), encoding, &paper)) {
             papers.push_back(paper);
         }
     }
@@ -103,8 +101,10 @@ tagCUSTOMPAPER* ParseCustomPageSizeLine(const char* pszLine)
     if (pszLine == nullptr) {
         return nullptr;
     }
+    // One line says nothing of its file's encoding; the driver's PPDs are ISO-8859-1, which is also
+    // what libcups reads a PPD in without a "*LanguageEncoding:" line.
     tagCUSTOMPAPER paper;
-    if (!ParseCustomPaperLine(pszLine, &paper)) {
+    if (!ParseCustomPaperLine(pszLine, PpdNameEncoding::Latin1, &paper)) {
         return nullptr;
     }
     auto* result = static_cast<tagCUSTOMPAPER*>(std::malloc(sizeof(tagCUSTOMPAPER)));
@@ -140,8 +140,14 @@ WORD AddCustomPaperToPpd(const char* pszPpdPath, const char* pszKeyword, const t
         OptionHasChoice(text, lines, *pageSize, keyword)) {
         return kNotRewritten;
     }
+    // The name in the PPD's own encoding, and short enough that every reader shows all of it.
+    const PpdNameEncoding encoding = NameEncodingOfPpd(text);
+    std::string writtenName;
+    if (!EncodePaperName(name, encoding, &writtenName) || !PaperChoiceTextsFit(name, encoding, dWidth, dLength)) {
+        return kNotRewritten;
+    }
     const auto line = [&](PaperLine kind) {
-        return FormatPaperLine(kind, keyword, name, nID, nUnit, dWidth, dLength);
+        return FormatPaperLine(kind, keyword, writtenName, nID, nUnit, dWidth, dLength);
     };
     std::vector<Insertion> insertions = {
         {lines[pageSize->close].begin, line(PaperLine::PageSize)},
@@ -176,11 +182,12 @@ WORD RemoveCustomPaperFromPpd(const char* pszPpdPath, const char* pszKeyword, co
     if (!ReadPpdText(pszPpdPath, true, &text, &mode)) {
         return kNotRewritten;
     }
+    const PpdNameEncoding encoding = NameEncodingOfPpd(text);
     std::string kept;
     kept.reserve(text.size());
     bool removed = false;
     for (const TextLine& line : SplitLines(text)) {
-        if (IsLineOfPaper(LineText(text, line), keyword, name)) {
+        if (IsLineOfPaper(LineText(text, line), encoding, keyword, name)) {
             removed = true;
         } else {
             kept.append(text, line.begin, line.next - line.begin);

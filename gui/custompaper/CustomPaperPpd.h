@@ -11,6 +11,9 @@
 // K is the choice keyword ("userpaper" and the id), N the display name, W and L the size in
 // millimetres with one decimal (inches with two decimals for the paper dimension, and for the
 // first two lines of an inch paper), Wp and Lp the size in points rounded half up, I the id.
+// N is written so that libcups shows the name as typed: in the character set the PPD's
+// "*LanguageEncoding:" names, with "<" as "<3C>" (PaperNameText.h); N and the size together stay
+// within the 79 bytes every reader keeps of a choice text. Names are UTF-8 in the records.
 // Nothing here needs GTK; the settings program's paper list, Basic page and custom paper dialog
 // use these functions, the last one on a temporary copy of the queue's PPD that the companion
 // program then installs.
@@ -36,9 +39,12 @@ tagCUSTOMPAPER* ReadCustomPapersFromPpd(const char* pszPpdPath, int* pnCount);
 
 // One line of a page-size option read as a custom paper: a heap record the caller releases with
 // free(), or NULL when the line is not one. A custom paper line has a keyword of 1..127 bytes
-// between its first blank and a "/", a name of at most 127 bytes ending at the fifth blank before
-// "<</PageSize" (at the next blank when the line has no "<</PageSize"), a width, "x", a length, a
-// blank and the unit ("i" inches, "m" millimetres), and "%% ID=" directly followed by 457..32767.
+// between its first blank and a "/", then the translation string up to the next ":": the name, a
+// blank, the width, "x", the length and the unit word ("i..." inches, "m..." millimetres), blanks
+// between them; and after the ":" "%% ID=" directly followed by 457..32767. The name, decoded as
+// libcups decodes an ISO-8859-1 PPD, is at most 127 bytes of UTF-8 without control characters.
+// ReadCustomPapersFromPpd and RemoveCustomPaperFromPpd read every line by this same rule, in the
+// file's own encoding.
 tagCUSTOMPAPER* ParseCustomPageSizeLine(const char* pszLine);
 
 // Adds the four lines of one paper: the page-size line just before the page-size option's own
@@ -48,7 +54,8 @@ tagCUSTOMPAPER* ParseCustomPageSizeLine(const char* pszLine);
 // is pPaper->szName; nUnit 0 writes the first two lines in inches. Returns 1 when the file was
 // rewritten (through a temporary file beside it renamed over it, with the file's mode kept), 0
 // with the file unchanged when the arguments cannot be written (keyword of 1..127 bytes without
-// blanks, "/" or ":"; name of at most 127 bytes without control characters or ":"; id 457..32767;
+// blanks, "/" or ":"; name of at most 127 bytes of UTF-8 without control characters or ":", every
+// character one the PPD's encoding carries, short enough for the choice texts; id 457..32767;
 // sizes above 0 and at most 100 m), when the file is not a regular file, when a place is missing
 // or not where it belongs, when the page-size option already has the keyword, or when writing
 // fails.
@@ -56,7 +63,7 @@ WORD AddCustomPaperToPpd(const char* pszPpdPath, const char* pszKeyword, const t
                          int nUnit, double dWidth, double dLength);
 
 // Removes every line of the paper pszKeyword/pPaper->szName from the PPD: the lines of the four
-// keywords above whose choice is exactly that keyword and name (letter case aside) followed by the
-// written size. Returns 1 when the file was rewritten (as above), 0 with the file unchanged when no
+// keywords above whose choice, read by the rule of ParseCustomPageSizeLine, is that keyword and
+// name (ASCII letter case aside). Returns 1 when the file was rewritten (as above), 0 with the file unchanged when no
 // such line is there or anything fails.
 WORD RemoveCustomPaperFromPpd(const char* pszPpdPath, const char* pszKeyword, const tagCUSTOMPAPER* pPaper);

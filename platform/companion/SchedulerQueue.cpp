@@ -61,7 +61,8 @@ std::string SchedulerQueue::RequestFailure(const std::string& what) const
                reason + ")";
     }
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) {
-        return what + ": the print scheduler at " + cupsServer() + " did not answer (" + reason + ")";
+        // A request that timed out leaves no reason: libcups reports errno 0 ("Success").
+        return what + ": the print scheduler at " + cupsServer() + " did not answer in time or closed the connection";
     }
     return what + ": the scheduler refused (" + reason + ")";
 }
@@ -71,8 +72,9 @@ bool SchedulerQueue::Open(const std::string& queue, std::string* error)
     cupsSetPasswordCB2(NoPassword, nullptr);
     m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
     if (m_http == nullptr) {
-        *error = std::string("cannot reach the print scheduler at ") + cupsServer() + " (" + cupsLastErrorString() +
-                 ")";
+        // libcups reports every failed connection as "Host is down".
+        *error = std::string("cannot reach the print scheduler at ") + cupsServer() +
+                 ": the connection was refused or the scheduler is not running";
         return false;
     }
     char uri[HTTP_MAX_URI];

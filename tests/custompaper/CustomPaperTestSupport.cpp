@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/RealCups.h"
+
 namespace orvtest {
 
 std::string SmallPpd()
@@ -100,6 +102,61 @@ tagCUSTOMPAPER PaperNamed(const std::string& name)
     tagCUSTOMPAPER paper {};
     std::strncpy(paper.szName, name.c_str(), sizeof paper.szName - 1);
     return paper;
+}
+
+std::string CupstestppdFailure(const std::string& path, bool* ran)
+{
+    *ran = false;
+#ifdef ORV_CUPSTESTPPD
+    *ran = true;
+    const std::string command = std::string("'") + ORV_CUPSTESTPPD + "' -I filters '" + path + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return "cupstestppd could not be started";
+    }
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return status == 0 ? std::string() : output.empty() ? std::string("cupstestppd failed") : output;
+#else
+    (void)path;
+    return std::string();
+#endif
+}
+
+std::string LibcupsChoiceText(const std::string& path, const char* option, const char* keyword, bool* found)
+{
+    *found = false;
+    tagCUPSFUNC& cups = RealCups();
+    ppd_file_t* ppd = cups.ppdOpenFile != nullptr ? cups.ppdOpenFile(path.c_str()) : nullptr;
+    if (ppd == nullptr) {
+        return std::string();
+    }
+    std::string text;
+    ppd_option_t* pageOption = cups.ppdFindOption(ppd, option);
+    ppd_choice_t* choice = pageOption != nullptr ? cups.ppdFindChoice(pageOption, keyword) : nullptr;
+    if (choice != nullptr) {
+        *found = true;
+        text = choice->text;
+    }
+    cups.ppdClose(ppd);
+    return text;
+}
+
+std::string LibcupsDefaultChoice(const std::string& path, const char* option)
+{
+    tagCUPSFUNC& cups = RealCups();
+    ppd_file_t* ppd = cups.ppdOpenFile != nullptr ? cups.ppdOpenFile(path.c_str()) : nullptr;
+    if (ppd == nullptr) {
+        return std::string();
+    }
+    ppd_option_t* found = cups.ppdFindOption(ppd, option);
+    const std::string choice = found != nullptr ? found->defchoice : "";
+    cups.ppdClose(ppd);
+    return choice;
 }
 
 const char* const kLabelLines[4] = {

@@ -26,6 +26,20 @@ std::string ReadBytes(const std::string& path);
 // A record with the name set (the rewriters read only the name).
 tagCUSTOMPAPER PaperNamed(const std::string& name);
 
+// What cupstestppd finds wrong with the PPD at path ("" when it passes). The driver's filter is
+// not installed where cupstestppd looks, so missing filters are not counted. Sets *ran to false
+// (and returns "") when cupstestppd is not installed.
+std::string CupstestppdFailure(const std::string& path, bool* ran);
+
+// The text of the choice keyword of the PPD's option as libcups reads it (its translation string
+// decoded and converted to UTF-8); *found false when libcups cannot open the file or has no such
+// choice.
+std::string LibcupsChoiceText(const std::string& path, const char* option, const char* keyword, bool* found);
+
+// The default choice libcups reads for the option; "" when it cannot open the file or has no such
+// option.
+std::string LibcupsDefaultChoice(const std::string& path, const char* option);
+
 // The four lines of the paper "userpaper457/Label", 100 x 150 mm (283 x 425 points).
 extern const char* const kLabelLines[4];
 

@@ -131,8 +131,16 @@ std::vector<ReadCase> ReadCases()
         {"an empty name", PageSizeLine("userpaper461/ 100.0 x 150.0 mm", kCode457), "userpaper461", "", 457, 1, 100.0, 150.0},
         {"a line ending in a carriage return", std::string(orvtest::kLabelLines[0]).insert(std::strlen(orvtest::kLabelLines[0]) - 1, "\r"),
          "userpaper457", "Label", 457, 1, 100.0, 150.0},
-        {"without a page-size code the name ends at the next blank",
-         PageSizeLine("userpaper470/Card 90.0 x 55.0 mm", "%% ID=470"), "userpaper470", "Card", 470, 1, 90.0, 55.0},
+        {"a code without a page size", PageSizeLine("userpaper470/Card 90.0 x 55.0 mm", "%% ID=470"), "userpaper470",
+         "Card", 470, 1, 90.0, 55.0},
+        {"without a page-size code a name still holds blanks",
+         PageSizeLine("userpaper470/My Card 90.0 x 55.0 mm", "%% ID=470"), "userpaper470", "My Card", 470, 1, 90.0, 55.0},
+        {"a name that ends like a size", PageSizeLine("userpaper472/Half 5 x 7 in 90.0 x 55.0 mm", kCode457),
+         "userpaper472", "Half 5 x 7 in", 457, 1, 90.0, 55.0},
+        {"hex codes in the name are what libcups shows", PageSizeLine("userpaper473/<C9>tiquette <3C>1 90.0 x 55.0 mm", kCode457),
+         "userpaper473", "\xC3\x89tiquette <1", 457, 1, 90.0, 55.0},
+        {"ISO-8859-1 bytes of the name are read as UTF-8", PageSizeLine("userpaper474/\xC9t\xE9 90.0 x 55.0 mm", kCode457),
+         "userpaper474", "\xC3\x89t\xC3\xA9", 457, 1, 90.0, 55.0},
         {"the id marker in any letter case", PageSizeLine("userpaper471/Card 90.0 x 55.0 mm", "%% id=471"),
          "userpaper471", "Card", 471, 1, 90.0, 55.0},
         {"the largest id the paper field holds", PageSizeLine("userpaper32767/Card 90.0 x 55.0 mm", "%% ID=32767"),
@@ -155,12 +163,16 @@ std::vector<ReadCase> ReadCases()
         {"no \"x\"", PageSizeLine("userpaper500/Card 90.0 by 55.0 mm", "%% ID=500"), nullptr},
         {"no unit letter", PageSizeLine("userpaper500/Card 90.0 x 55.0", kCode457), nullptr},
         {"an unknown unit", PageSizeLine("userpaper500/Card 90.0 x 55.0 cm", kCode457), nullptr},
-        {"fewer than five blanks before the code", PageSizeLine("userpaper500/Card 90.0x55.0 mm", kCode457), nullptr},
+        {"no blanks around the size's x", PageSizeLine("userpaper500/Card 90.0x55.0 mm", kCode457), nullptr},
         {"a decimal comma", PageSizeLine("userpaper500/Card 90,5 x 55,0 mm", kCode457), nullptr},
         {"a zero width", PageSizeLine("userpaper500/Card 0.0 x 55.0 mm", kCode457), nullptr},
         {"an empty keyword", PageSizeLine("/Card 90.0 x 55.0 mm", kCode457), nullptr},
         {"a keyword of 128 bytes", PageSizeLine(long128 + "/Card 90.0 x 55.0 mm", kCode457), nullptr},
         {"a name of 128 bytes", PageSizeLine("k/" + name128 + " 90.0 x 55.0 mm", kCode457), nullptr},
+        {"a name of 127 bytes that is 128 bytes of UTF-8",
+         PageSizeLine("k/" + std::string(126, 'n') + "\xE9 90.0 x 55.0 mm", kCode457), nullptr},
+        {"a hex line feed in the name", PageSizeLine("userpaper475/A<0A2A>B 90.0 x 55.0 mm", kCode457), nullptr},
+        {"no size before the colon", PageSizeLine("userpaper476/Card: 90.0 x 55.0 mm", kCode457), nullptr},
         {"a line with no blank", "*PageSize", nullptr},
         {"an empty line", "", nullptr},
     };
@@ -216,7 +228,7 @@ TEST(CustomPaperLines, EveryCutOfAWrittenLineIsNoPaperUntilItsIdIsWhole)
     for (size_t length = 0; length <= line.size(); ++length) {
         SCOPED_TRACE(length);
         tagCUSTOMPAPER paper;
-        const bool read = orv::ParseCustomPaperLine(std::string_view(line).substr(0, length), &paper);
+        const bool read = orv::ParseCustomPaperLine(std::string_view(line).substr(0, length), orv::PpdNameEncoding::Latin1, &paper);
         EXPECT_EQ(length >= idEnd, read);
         if (read) {
             EXPECT_EQ(457, paper.nID);
@@ -257,7 +269,7 @@ TEST(CustomPaperLines, HostileLinesAreReadWithinTheirBounds)
     }
     for (const std::string& line : lines) {
         tagCUSTOMPAPER paper;
-        if (!orv::ParseCustomPaperLine(line, &paper)) {
+        if (!orv::ParseCustomPaperLine(line, orv::PpdNameEncoding::Latin1, &paper)) {
             continue;
         }
         EXPECT_LT(std::strlen(paper.szKeyword), sizeof paper.szKeyword);

@@ -362,6 +362,8 @@ TEST(CustomPaperRoundTrip, AddReadAndRemoveLeaveTheFileAsItWas)
             EXPECT_NEAR(p.length, read[i].dLength, p.unit == 0 ? 0.13 : 0.05);
         }
         std::free(read);
+        bool ran = false;
+        EXPECT_EQ("", orvtest::CupstestppdFailure(path, &ran));
         ppd_file_t* ppd = cups.ppdOpenFile(path.c_str());
         ASSERT_NE(nullptr, ppd) << "libcups does not open the rewritten PPD";
         ppd_option_t* pageSize = cups.ppdFindOption(ppd, "PageSize");
@@ -388,6 +390,19 @@ TEST(CustomPaperRoundTrip, AddReadAndRemoveLeaveTheFileAsItWas)
             EXPECT_EQ(1, RemoveCustomPaperFromPpd(path.c_str(), kRoundTripPapers[i].keyword, &paper));
         }
         EXPECT_EQ(original, ReadBytes(path));
+    }
+}
+
+// The rewritten PPDs of these tests are also checked by CUPS's own PPD test program; it must be
+// there to do so, and pass the sample PPDs as they come.
+TEST(CustomPaperRoundTrip, CupstestppdChecksTheRewrittenPpds)
+{
+    bool ran = false;
+    for (const char* sample : {"GC7350.ppd", "GM4150.ppd", "GM1000.ppd"}) {
+        EXPECT_EQ("", orvtest::CupstestppdFailure(std::string(ORV_SAMPLE_PPD_DIR) + sample, &ran)) << sample;
+    }
+    if (!ran) {
+        GTEST_SKIP() << "cupstestppd is not installed: rewritten PPDs are checked with libcups only";
     }
 }
 

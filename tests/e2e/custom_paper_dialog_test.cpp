@@ -3,6 +3,7 @@
 // page, creates "Label" of 100 x 150 mm, confirms and applies. Afterwards the queue's PPD as
 // cupsGetPPD hands it out offers the paper, the Basic page's paper list shows it when the program
 // loads the queue again, and a job printed on it comes out at its size with the page inside it.
+// When the scheduler cannot take the PPD, the companion program says why.
 #include "core/InstallPaths.h"
 #include "e2e/E2eSupport.h"
 #include "gui/custompaper/CustomPaperPpd.h"
@@ -11,6 +12,9 @@
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +27,68 @@ namespace orve2e {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A socket that takes connections and never answers: a print scheduler that hangs.
+class SilentSocket {
+public:
+    explicit SilentSocket(const std::string& path) : m_fd(socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        m_listening = m_fd >= 0 && bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                      listen(m_fd, 8) == 0;
+    }
+    ~SilentSocket()
+    {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    SilentSocket(const SilentSocket&) = delete;
+    SilentSocket& operator=(const SilentSocket&) = delete;
+    bool Listening() const { return m_listening; }
+
+private:
+    int m_fd;
+    bool m_listening = false;
+};
+
+// When the scheduler cannot take the PPD the custom paper dialog hands over, the companion program
+// says what happened: a socket nobody listens on is a connection refused (libcups itself calls
+// every failed connection "Host is down"), a scheduler that never answers is one that did not
+// answer in time (libcups leaves the reason "Success" then). The second case waits out libcups's
+// one minute.
+TEST(CustomPaperDialogs, CompanionSaysWhyTheSchedulerDidNotTakeThePpd)
+{
+    std::string error;
+    PrivateScheduler* scheduler = Scheduler(&error);
+    ASSERT_NE(scheduler, nullptr) << error;
+    orvtest::ScratchDir dir;
+    const std::string ppd = dir.WriteFile("20261212_50000.ppd", ReadFileText(scheduler->InstalledPpd("GC7350.ppd")));
+    const SilentSocket silent(dir / "silent.sock");
+    ASSERT_TRUE(silent.Listening());
+    struct Case {
+        const char* what;
+        std::string server;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {"nothing listens", dir / "none.sock", "the connection was refused or the scheduler is not running",
+         "Host is down"},
+        {"the scheduler never answers", dir / "silent.sock", "did not answer in time or closed the connection",
+         "Success"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult run = orve2e::Run({scheduler->Root() + orv::kCompanionProgram, "-C", "-pgclabel", "-c" + ppd},
+                                          {"CUPS_SERVER=" + c.server});
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(c.never), std::string::npos) << run.output;
+    }
+}
 
 #ifdef ORV_SETUP_DRIVER_MODULE
 

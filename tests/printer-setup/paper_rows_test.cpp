@@ -22,7 +22,7 @@ bool fs_exists(const std::string& path)
     return access(path.c_str(), F_OK) == 0;
 }
 
-TEST(LocaliseCustomPaperUnit, ReplacesTheLastUnitWord)
+TEST(LocaliseCustomPaperUnit, ReplacesOnlyTheTrailingUnitWord)
 {
     struct Case {
         const char* text;
@@ -31,11 +31,14 @@ TEST(LocaliseCustomPaperUnit, ReplacesTheLastUnitWord)
     const Case cases[] = {
         {"Label 100.0 x 150.0 mm", "Label 100.0 x 150.0 [mm]"},
         {"Label 100.0 x 150.0 MM", "Label 100.0 x 150.0 [mm]"},       // case ignored
-        {"mm 5 x 7 mm trailing", "mm 5 x 7 [mm]"},                     // the last one, the rest goes
         {"Card 4.00 x 6.00 in", "Card 4.00 x 6.00 [in]"},
-        {"Mini 4 x 6", "M[in]"},                                       // "in" inside a word
-        {"Inkjet 4 x 6 mm", "Inkjet 4 x 6 [mm]"},                      // "mm" comes before "in"
-        {"mm", "mm"},                                                  // the first character is not searched
+        // A name's own "mm" or "in" is the name's: an inch paper named "Summer" keeps its name.
+        {"Summer 4.00 x 6.00 in", "Summer 4.00 x 6.00 [in]"},
+        {"Inkjet 100.0 x 150.0 mm", "Inkjet 100.0 x 150.0 [mm]"},
+        {"mm 5 x 7 mm trailing", "mm 5 x 7 mm trailing"},             // no unit at the end
+        {"Mini 4 x 6", "Mini 4 x 6"},                                 // "in" inside a word
+        {"mm", "mm"},                                                  // a whole text is no unit
+        {" mm", " mm"},
         {"inside", "inside"},
         {"Plate 5 x 7", "Plate 5 x 7"},
         {"", ""},

@@ -388,13 +388,18 @@ TEST_F(BasicPageTest, CustomPapersTakeTheirSizeFromTheQueuesPpd)
     EXPECT_EQ(Dm().dm.dmPaperWidth, 1000);
     EXPECT_EQ(Dm().dm.dmPaperLength, 1500);
     EXPECT_EQ(Dm().dm.dmFields & 0xC, 0xCu);
+    // 6.00 in is 152.39999... mm: rounded as the custom paper dialog rounds it.
+    ASSERT_TRUE(Offers(IDC_BASIC_PAPERSIZE, 458));
+    Choose(IDC_BASIC_PAPERSIZE, 458);
+    EXPECT_EQ(Dm().dm.dmPaperWidth, 1016);
+    EXPECT_EQ(Dm().dm.dmPaperLength, 1524);
 
     Choose(IDC_BASIC_PAPERSIZE, 9);
     ASSERT_TRUE(Offers(IDC_BASIC_OUTPUTPAPER, 458));
     Choose(IDC_BASIC_OUTPUTPAPER, 458);
     EXPECT_EQ(Dm().priv.dmOutputPaperSize, 458);
     EXPECT_EQ(Dm().priv.dmOutputPaperWidth, 1016);
-    EXPECT_NEAR(Dm().priv.dmOutputPaperLength, 1524, 1) << "6 in, truncated to 0.1 mm";
+    EXPECT_EQ(Dm().priv.dmOutputPaperLength, 1524) << "6 in, rounded to 0.1 mm";
     EXPECT_NE(Dm().priv.dmFieldsExtra1 & DMX1_OUTPUT_PAPER_DIMS, 0u);
 
     // A custom output paper chosen in a layout dialog gets its size on OK as well.

@@ -18,6 +18,7 @@
 #include "gui/kit/Screenshot.h"
 #include "gui/printer-setup/GuiTestSupport.h"
 #include "printer-setup/SetupTestSupport.h"
+#include "custompaper/CustomPaperTestSupport.h"
 
 #include <sys/stat.h>
 
@@ -448,8 +449,10 @@ TEST_F(CustomPaper, CreateDialogWithoutModelLimitsStillNeedsASizeAboveZero)
     EXPECT_TRUE(driver.Done());
 }
 
-// A name goes into a PPD line: at most 127 bytes, whole characters, and none of the characters
-// that would end its part of the line. The user is told once when a name becomes unusable.
+// A name goes into a PPD line: whole characters within the room a choice text leaves beside the
+// largest size the model allows (62 bytes for the colour model: " 215.9 x 355.6 mm" of 79), none of
+// the characters that would end its part of the line, and only characters the queue's ISO-8859-1
+// PPD can carry. The user is told once when a name becomes unusable or is shortened.
 TEST_F(CustomPaper, NameIsCutToWholeCharactersAndRefusesWhatBreaksAPpdLine)
 {
     Start();
@@ -457,20 +460,28 @@ TEST_F(CustomPaper, NameIsCutToWholeCharactersAndRefusesWhatBreaksAPpdLine)
         std::string typed;
         std::string kept;
         bool usable;
-        bool told;
+        const char* told;  // the message box's text, nullptr for none
     };
     std::string longName;
     for (int i = 0; i < 100; ++i) {
-        longName += "\xC3\xA9";  // 200 bytes of e-acute
+        longName += "\xC3\xA9";  // 200 bytes of e-acute, two bytes each in the choice text libcups reads
     }
+    const char* const badCharacters = "The following characters cannot be used. Please change.\r\n\t\t/ : \".";
     const Case cases[] = {
-        {"Label", "Label", true, false},
-        {longName, longName.substr(0, 126), true, false},
-        {"A4/half", "A4/half", false, true},
-        {"Size: big", "Size: big", false, true},
-        {"The \"big\" one", "The \"big\" one", false, true},
-        {"Tab\there", "Tab\there", false, true},
-        {"", "", false, false},
+        {"Label", "Label", true, nullptr},
+        {"Lab <1 in", "Lab <1 in", true, nullptr},
+        {"\xC3\x89tiquette", "\xC3\x89tiquette", true, nullptr},
+        {longName, longName.substr(0, 62), true, "The name is too long. It was shortened to fit."},
+        {std::string(70, 'n'), std::string(62, 'n'), true, "The name is too long. It was shortened to fit."},
+        // "<" is written as four bytes.
+        {std::string(20, '<'), std::string(15, '<'), true, "The name is too long. It was shortened to fit."},
+        {"A4/half", "A4/half", false, badCharacters},
+        {"Size: big", "Size: big", false, badCharacters},
+        {"The \"big\" one", "The \"big\" one", false, badCharacters},
+        {"Tab\there", "Tab\there", false, badCharacters},
+        {"\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB 2", "\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB 2", false,
+         "The following characters cannot be used. Please change.\r\n\t\t\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB."},
+        {"", "", false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -485,12 +496,17 @@ TEST_F(CustomPaper, NameIsCutToWholeCharactersAndRefusesWhatBreaksAPpdLine)
             sensitive = OkSensitive(window);
             orvgui::ClickResponse(GTK_WIDGET(window), IDCANCEL);
         });
-        if (c.told) {
+        if (c.told != nullptr) {
             driver.OnWindow(kTitle, [&](GtkWindow* box) {
                 gchar* text = nullptr;
                 g_object_get(box, "text", &text, NULL);
-                EXPECT_STREQ(text, "The following characters cannot be used. Please change.\r\n\t\t/ : \".");
+                EXPECT_STREQ(text, c.told);
                 g_free(text);
+                if (std::strstr(c.told, "\xE3\x83\xA9") != nullptr) {
+                    orvgui::SaveScreenshot(GTK_WIDGET(box), "custom_paper_name_refused");
+                } else if (c.typed == longName) {
+                    orvgui::SaveScreenshot(GTK_WIDGET(box), "custom_paper_name_shortened");
+                }
                 orvgui::ClickResponse(GTK_WIDGET(box), IDOK);
             });
         }
@@ -500,6 +516,39 @@ TEST_F(CustomPaper, NameIsCutToWholeCharactersAndRefusesWhatBreaksAPpdLine)
         EXPECT_EQ(shown, c.kept);
         EXPECT_EQ(sensitive, c.usable);
     }
+}
+
+// A queue whose PPD is UTF-8 takes a Japanese name, and every CUPS client reads it back as typed.
+TEST_F(CustomPaper, AJapaneseNameGoesIntoAUtf8Ppd)
+{
+    std::string text = ReadText(ppd);
+    text.replace(text.find("*LanguageEncoding: ISOLatin1"), 28, "*LanguageEncoding: UTF-8");
+    ppd = ppds.WriteFile("utf8.ppd", text);
+    Start();
+    SetUserUnitMetric(true);
+    const std::string name = "\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB <\xE5\xA4\xA7>";
+    CDlgCustom dialog(app->Window());
+    orvgui::ModalDriver driver;
+    bool sensitive = false;
+    driver
+        .OnWindow(kTitle,
+                  [&](GtkWindow* window) {
+                      Click(window, IDC_CUSTOMLIST_NEW, &dialog);
+                      orvgui::ClickResponse(GTK_WIDGET(window), IDOK);
+                  })
+        .OnWindow(kTitle, [&](GtkWindow* window) {
+            SetName(window, name);
+            sensitive = OkSensitive(window);
+            CreatePaper(name, 100.0, 150.0)(window);
+        });
+    driver.Start();
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_TRUE(sensitive);
+    bool found = false;
+    EXPECT_EQ(orvtest::LibcupsChoiceText(CompanionCopy(), "PageSize", "userpaper457", &found),
+              name + " 100.0 x 150.0 mm");
+    EXPECT_TRUE(found);
 }
 
 TEST_F(CustomPaper, EditShowsThePaperInItsOwnUnitWithTheNameFixed)
@@ -799,6 +848,114 @@ TEST_F(CustomPaper, BasicPageButtonRunsTheDialogAndFollowsWhatItChanged)
     EXPECT_EQ(Dm().dm.dmPaperSize, Info()->dmDefault.dm.dmPaperSize);
     EXPECT_NE(shownPaper(), "Label 100.0 x 150.0 mm");
     EXPECT_NE(app->Window()->IsModified(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The list dialog and the Basic page's paper combo (which shows the choice texts libcups reads from
+// the queue's PPD, as every CUPS client does) show each custom paper the same, as the user typed
+// its name: ISO-8859-1 letters, "<" and a name as long as the colour model allows.
+TEST_F(CustomPaper, ListAndPaperComboShowTheNamesAsTyped)
+{
+    const std::string longest(62, 'L');
+    AddPaper(ppd, 457, "\xC3\x89tiquette", 1, 100.0, 150.0);
+    AddPaper(ppd, 458, "Lab <1 in", 0, 101.6, 152.4);
+    AddPaper(ppd, 459, "Box <2 x 3>", 1, 50.8, 76.2);
+    AddPaper(ppd, 460, longest.c_str(), 1, 215.9, 355.6);
+    const std::vector<std::string> expected = {
+        "\xC3\x89tiquette 100.0 x 150.0 mm",
+        "Lab <1 in 4.00 x 6.00 in.",
+        "Box <2 x 3> 50.8 x 76.2 mm",
+        longest + " 215.9 x 355.6 mm",
+    };
+    Start();
+    xTabBase* page = app->Window()->GetTabs()->GetPage(CMainTabs::PAGE_BASIC);
+    ASSERT_NE(page, nullptr);
+    GtkWidget* main = app->Window()->GetGtkWidget();
+    auto* paperCombo = dynamic_cast<xComboBox*>(orvgui::FindControl(main, IDC_BASIC_PAPERSIZE, page));
+    ASSERT_NE(paperCombo, nullptr);
+    // The combo's custom papers are its rows after the model's own, in file order.
+    const std::vector<std::string> all = RowTexts(paperCombo);
+    ASSERT_GE(all.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(all.end() - static_cast<long>(expected.size()), all.end()), expected);
+
+    // A picture of the combo's open list.
+    GtkWidget* comboWidget = paperCombo->GetGtkWidget();
+    gtk_combo_box_set_active(GTK_COMBO_BOX(comboWidget), static_cast<gint>(all.size() - expected.size()));
+    Pump();
+    gtk_combo_box_popup(GTK_COMBO_BOX(comboWidget));
+    Pump(100);
+    bool shot = false;
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* item = toplevels; item != nullptr; item = item->next) {
+        GtkWidget* window = GTK_WIDGET(item->data);
+        GtkWidget* child = GTK_IS_BIN(window) ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+        if (child != nullptr && GTK_IS_MENU(child) && gtk_menu_get_attach_widget(GTK_MENU(child)) == comboWidget &&
+            GTK_WIDGET_VISIBLE(window)) {
+            shot = !orvgui::SaveScreenshot(window, "custom_paper_basic_page_combo").empty();
+        }
+    }
+    g_list_free(toplevels);
+    gtk_combo_box_popdown(GTK_COMBO_BOX(comboWidget));
+    Pump();
+    EXPECT_TRUE(shot) << "the combo's list was not found open";
+    orvgui::SaveScreenshot(main, "custom_paper_basic_page");
+
+    CDlgCustom dialog(app->Window());
+    orvgui::ModalDriver driver;
+    std::vector<std::string> listRows;
+    driver.OnWindow(kTitle, [&](GtkWindow* window) {
+        listRows = RowTexts(Control<xListBox>(window, IDC_CUSTOMLIST_LIST, &dialog));
+        orvgui::SaveScreenshot(GTK_WIDGET(window), "custom_paper_list_names");
+        orvgui::ClickResponse(GTK_WIDGET(window), IDCANCEL);
+    });
+    driver.Start();
+    dialog.DoModal();
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(listRows, expected);
+}
+
+// Deleting the paper the queue has as its default (the companion program writes the paper of
+// saved settings into the PPD's four paper defaults) hands the companion program a PPD whose
+// defaults are the model's default paper, which libcups and cupstestppd accept.
+TEST_F(CustomPaper, DeletingTheQueuesDefaultPaperLeavesValidDefaults)
+{
+    AddPaper(ppd, 457, "Label", 1, 100.0, 150.0);
+    AddPaper(ppd, 458, "Card", 0, 101.6, 152.4);
+    std::string text = ReadText(ppd);
+    for (const char* line : {"*DefaultPageSize: ", "*DefaultPageRegion: ", "*DefaultImageableArea: ",
+                             "*DefaultPaperDimension: "}) {
+        const size_t at = text.find(std::string(line) + "A4\n");
+        ASSERT_NE(at, std::string::npos) << line;
+        text.replace(at + std::strlen(line), 2, "userpaper457");
+    }
+    ppd = ppds.WriteFile("default-label.ppd", text);
+    Start();
+    ASSERT_EQ(Info()->dmDefault.dm.dmPaperSize, 9) << "the colour model's default paper is A4";
+    Dm().dm.dmPaperSize = 457;
+    CDlgCustom dialog(app->Window());
+    orvgui::ModalDriver driver;
+    driver.OnWindow(kTitle, [&](GtkWindow* window) {
+        auto* list = Control<xListBox>(window, IDC_CUSTOMLIST_LIST, &dialog);
+        list->SetCurSel(0);
+        Click(window, IDC_CUSTOMLIST_DELETE, &dialog);
+        orvgui::ClickResponse(GTK_WIDGET(window), IDOK);
+    });
+    driver.Start();
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(driver.Done());
+    const std::string installed = ReadText(CompanionCopy());
+    EXPECT_TRUE(LinesWith(installed, "userpaper457").empty()) << installed;
+    for (const char* line : {"*DefaultPageSize: A4", "*DefaultPageRegion: A4", "*DefaultImageableArea: A4",
+                             "*DefaultPaperDimension: A4"}) {
+        EXPECT_EQ(LinesWith(installed, line).size(), 1u) << line;
+    }
+    EXPECT_EQ(orvtest::LibcupsDefaultChoice(CompanionCopy(), "PageSize"), "A4");
+    bool ran = false;
+    EXPECT_EQ(orvtest::CupstestppdFailure(CompanionCopy(), &ran), "");
+    EXPECT_EQ(LinesWith(installed, "userpaper458/Card").size(), 4u) << "the other paper stays";
 }
 
 }  // namespace
