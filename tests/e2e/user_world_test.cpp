@@ -20,6 +20,7 @@
 #include "tools/stream-decoder/lib/StreamDecoder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bitset>
@@ -246,6 +247,14 @@ void BuildWorld(UserWorld& world)
         fs::create_directories(dir);
         chmod(dir.c_str(), 01777);
     }
+    // The pictures of an earlier run belong to its account, which this run's user may not
+    // replace in the sticky directory.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(world.shots, ec)) {
+        if (entry.path().filename().string().rfind(std::string(KindName(world.kind)) + "-", 0) == 0) {
+            fs::remove(entry.path(), ec);
+        }
+    }
     orvtest::ScopedXvfb xvfb;
     if (!xvfb.Start(&world.error)) {
         return;
@@ -261,6 +270,12 @@ void BuildWorld(UserWorld& world)
     world.shown = ReadFileText(world.drive + "/values-after.txt");
     world.colourShown = ReadFileText(world.drive + "/values-colour.txt");
     world.paperRows = ReadFileText(world.drive + "/combos-after.txt");
+    // The pictures stay in the build tree after the account is gone: root's from now on.
+    for (const auto& entry : fs::directory_iterator(world.shots, ec)) {
+        if (entry.path().filename().string().rfind(std::string(KindName(world.kind)) + "-", 0) == 0) {
+            lchown(entry.path().c_str(), 0, 0);
+        }
+    }
 
     // One job of the user, and the same document printed by a user who saved nothing: the
     // queue's defaults alone, the measure of what the saved record changed.
@@ -293,6 +308,9 @@ class UserWorldTest : public ::testing::TestWithParam<UserKind> {
 protected:
     void SetUp() override
     {
+#ifndef ORV_HAVE_GDI_FILTER
+        GTEST_SKIP() << "the build has no gdi-filter program to print the user's job";
+#endif
         UserWorld& world = World(GetParam());
         ASSERT_TRUE(world.error.empty()) << world.error;
         m_world = &world;
