@@ -23,7 +23,8 @@
 # stays open. With ORV_CUPSD_ADMIN=system, administration is as Debian's default configuration has
 # it: changing a queue (and the printer operations) needs a member of the system group (root or
 # lpadmin), whom the scheduler knows by the peer credentials of its local socket; a job's own
-# operations need its owner or such a member. A scheduler can be stopped and started again on the same DIR to keep its queues.
+# operations need its owner or such a member. A scheduler can be stopped and started again on the
+# same DIR to keep its queues.
 # stop: ends that cupsd (by the pid it recorded) and waits for it.
 set -euo pipefail
 

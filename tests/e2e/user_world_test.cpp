@@ -26,6 +26,7 @@
 #include <bitset>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -108,29 +109,6 @@ long Dots(const orvdecode::DecodedPage& page, int plane)
     return dots;
 }
 
-struct JobStream {
-    int id = 0;
-    JobState state = JobState::Unknown;
-    std::string stream;
-    orvdecode::DecodedStream decoded;
-    std::vector<std::string> log;
-
-    bool HasPjl(const std::string& text) const { return stream.find("@PJL " + text) != std::string::npos; }
-    std::string Summary() const
-    {
-        std::ostringstream out;
-        out << "job " << id << " " << JobStateName(state) << ", " << stream.size() << " bytes, "
-            << decoded.pages.size() << " page(s)\n";
-        out << stream.substr(0, stream.find("@PJL ENTER LANGUAGE")) << "\nlog:\n";
-        for (const std::string& line : log) {
-            if (line.rfind("E ", 0) == 0 || line.find("(PID") != std::string::npos) {
-                out << "  " << line << "\n";
-            }
-        }
-        return out.str();
-    }
-};
-
 // Everything one kind of user did, done once per test program (each kind is its own CTest entry,
 // with its own scheduler).
 struct UserWorld {
@@ -149,13 +127,15 @@ struct UserWorld {
     std::string shown;          // what they showed after the restart
     std::string colourShown;    // the colour adjustment dialog after the restart
     std::string paperRows;      // the rows of every combo box after the restart
-    JobStream job;              // the user's job (secure print: from the spool file)
-    JobStream reference;        // the same document by a user with no saved settings
+    PrintedJob job;              // the user's job (secure print: from the spool file)
+    PrintedJob reference;        // the same document by a user with no saved settings
 };
 
-JobStream DecodedJob(const PrivateScheduler& scheduler, int id, const std::string& spoolDir)
+// The job's printer stream decoded: what the capture device got, else the job's secure-print
+// spool file in spoolDir.
+PrintedJob DecodedJob(const PrivateScheduler& scheduler, int id, const std::string& spoolDir)
 {
-    JobStream job;
+    PrintedJob job;
     job.id = id;
     job.state = scheduler.WaitForJob(id);
     job.log = scheduler.JobLog(id);
@@ -294,14 +274,14 @@ void BuildWorld(UserWorld& world)
 
 UserWorld& World(UserKind kind)
 {
-    static UserWorld world;
-    static bool built = false;
-    if (!built) {
-        built = true;
-        world.kind = kind;
-        BuildWorld(world);
+    static std::map<UserKind, std::unique_ptr<UserWorld>> worlds;
+    std::unique_ptr<UserWorld>& world = worlds[kind];
+    if (!world) {
+        world = std::make_unique<UserWorld>();
+        world->kind = kind;
+        BuildWorld(*world);
     }
-    return world;
+    return *world;
 }
 
 class UserWorldTest : public ::testing::TestWithParam<UserKind> {
@@ -430,14 +410,14 @@ TEST_P(UserWorldTest, PagesShowTheSavedSettingsAfterRestartAndTheJobCarriesThem)
     for (const Case& c : cases) {
         EXPECT_EQ(c.shown, c.expected) << c.page << "\n" << W().shown << W().colourShown;
     }
-    const JobStream& job = W().job;
+    const PrintedJob& job = W().job;
     ASSERT_EQ(job.state, JobState::Completed) << job.Summary();
-    EXPECT_TRUE(job.HasPjl("SET MIRROR=ON")) << job.Summary();
-    EXPECT_EQ(job.HasPjl("SET STAPLE=TOPLEFT"), queueTook) << job.Summary();
+    EXPECT_TRUE(job.HasPjl("MIRROR=ON")) << job.Summary();
+    EXPECT_EQ(job.HasPjl("STAPLE=TOPLEFT"), queueTook) << job.Summary();
     // Secure print: the job went to the user's spool, with the page's texts in its header.
     EXPECT_TRUE(W().scheduler->JobOutput(job.id).empty()) << "the printer gets nothing";
-    EXPECT_TRUE(job.HasPjl("SET JOBNAME=\"q3 results\"")) << job.Summary();
-    EXPECT_TRUE(job.HasPjl("SET DEPARTMENT=\"4711\"")) << job.Summary();
+    EXPECT_TRUE(job.HasPjl("JOBNAME=\"q3 results\"")) << job.Summary();
+    EXPECT_TRUE(job.HasPjl("DEPARTMENT=\"4711\"")) << job.Summary();
 }
 
 // Quality page, colour adjustment dialog: red turned up is less cyan than the queue's defaults
