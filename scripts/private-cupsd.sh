@@ -20,7 +20,11 @@
 # With ORV_CUPSD_ADMIN=restricted in the environment of start, changing a queue (adding,
 # modifying, deleting printers and classes, the default destination) needs the rights of a user
 # that no client has, as on a system where the user is no print administrator; everything else
-# stays open. A scheduler can be stopped and started again on the same DIR to keep its queues.
+# stays open. With ORV_CUPSD_ADMIN=system, administration is as Debian's default configuration has
+# it: changing a queue (and the printer operations) needs a member of the system group (root or
+# lpadmin), whom the scheduler knows by the peer credentials of its local socket; a job's own
+# operations need its owner or such a member. A scheduler can be stopped and started again on the
+# same DIR to keep its queues.
 # stop: ends that cupsd (by the pid it recorded) and waits for it.
 set -euo pipefail
 
@@ -107,8 +111,13 @@ ErrorLog $dir/log/error_log
 PageLog $dir/log/page_log
 LogFilePerm 0644
 FileDevice Yes
-SystemGroup root
 EOF
+  if [ "${ORV_CUPSD_ADMIN:-}" = system ]; then
+    echo "SystemGroup root lpadmin" >> "$dir/etc/cups-files.conf"
+    echo "PeerCred on" >> "$dir/etc/cups-files.conf"
+  else
+    echo "SystemGroup root" >> "$dir/etc/cups-files.conf"
+  fi
   # The package root of the filters the scheduler runs (in cups-files.conf: from cupsd.conf the
   # scheduler does not pass it on).
   if [ -n "$root" ]; then
@@ -123,7 +132,11 @@ EOF
     echo "MaxLogSize 0"
     echo "Browsing No"
     echo "WebInterface No"
-    echo "DefaultAuthType None"
+    if [ "${ORV_CUPSD_ADMIN:-}" = system ]; then
+      echo "DefaultAuthType Basic"
+    else
+      echo "DefaultAuthType None"
+    fi
     echo "ErrorPolicy abort-job"
     echo "JobRetryLimit 0"
     echo "PreserveJobHistory Yes"
@@ -140,6 +153,28 @@ EOF
   <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer CUPS-Add-Modify-Class CUPS-Delete-Class CUPS-Set-Default>
     AuthType Basic
     Require user orv-print-administrator
+    Order deny,allow
+  </Limit>
+EOF
+    fi
+    if [ "${ORV_CUPSD_ADMIN:-}" = system ]; then
+      cat <<EOF
+  <Limit Send-Document Send-URI Hold-Job Release-Job Restart-Job Purge-Jobs Set-Job-Attributes Create-Job-Subscription Renew-Subscription Cancel-Subscription Get-Notifications Reprocess-Job Cancel-Current-Job Suspend-Current-Job Resume-Job Cancel-My-Jobs Close-Job CUPS-Move-Job>
+    Require user @OWNER @SYSTEM
+    Order deny,allow
+  </Limit>
+  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer CUPS-Add-Modify-Class CUPS-Delete-Class CUPS-Set-Default CUPS-Get-Devices>
+    AuthType Default
+    Require user @SYSTEM
+    Order deny,allow
+  </Limit>
+  <Limit Pause-Printer Resume-Printer Enable-Printer Disable-Printer Pause-Printer-After-Current-Job Hold-New-Jobs Release-Held-New-Jobs Deactivate-Printer Activate-Printer Restart-Printer Shutdown-Printer Startup-Printer Promote-Job Schedule-Job-After Cancel-Jobs CUPS-Accept-Jobs CUPS-Reject-Jobs>
+    AuthType Default
+    Require user @SYSTEM
+    Order deny,allow
+  </Limit>
+  <Limit Cancel-Job CUPS-Authenticate-Job>
+    Require user @OWNER @SYSTEM
     Order deny,allow
   </Limit>
 EOF

@@ -1,5 +1,7 @@
 #include "e2e/PrivateScheduler.h"
 
+#include "core/InstallPaths.h"
+
 #include <arpa/inet.h>
 #include <cups/cups.h>
 #include <netinet/in.h>
@@ -7,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <regex>
@@ -61,12 +64,24 @@ int FreeLoopbackPort()
 
 bool PrivateScheduler::Start(std::string* error)
 {
-    // cupsd runs filters as the CUPS user when started as root: the tree must be reachable.
+    return Start(SchedulerSetup(), error);
+}
+
+bool PrivateScheduler::Start(const SchedulerSetup& setup, std::string* error)
+{
+    m_setup = setup;
+    // cupsd runs filters as the CUPS user when started as root, and the tests run the installed
+    // programs as other users too: the tree must be reachable by everyone, as an installed
+    // package is.
     chmod(m_scratch.path().c_str(), 0755);
     m_root = m_scratch / "root";
     m_cupsdDir = m_scratch / "cupsd";
-    // The package as installed, then the programs' twins that find it under the staging root.
+    // The package as an administrator installs it (umask 022: every level readable and
+    // traversable, the modes the install sets itself aside), then the programs' twins that find it
+    // under the staging root.
+    const mode_t umaskBefore = umask(022);
     const RunResult install = Run({ORV_CMAKE_COMMAND, "--install", ORV_BUILD_DIR}, {"DESTDIR=" + m_root});
+    umask(umaskBefore);
     if (install.status != 0) {
         *error = "cmake --install failed:\n" + install.output;
         return false;
@@ -77,6 +92,14 @@ bool PrivateScheduler::Start(std::string* error)
         *error = "cmake --install --component orv-test-root failed:\n" + twins.output;
         return false;
     }
+    // The machine's temporary directory, where the programs make their own shared levels and
+    // the custom paper dialog writes its PPD: writable by all, sticky, as /tmp is.
+    const std::string tmp = m_root + orv::kTmpDir;
+    if (mkdir(tmp.c_str(), 01777) != 0 && errno != EEXIST) {
+        *error = "cannot make " + tmp;
+        return false;
+    }
+    chmod(tmp.c_str(), 01777);
     return StartCupsd(false, error);
 }
 
@@ -89,7 +112,9 @@ bool PrivateScheduler::StartCupsd(bool restrictedAdministration, std::string* er
         const RunResult started =
             Run({"bash", ORV_SOURCE_DIR "/scripts/private-cupsd.sh", "start", m_cupsdDir, m_root, ORV_CUPS_FILTER_DIR},
                 {"ORV_CUPSD_LOOPBACK_PORT=" + std::to_string(m_loopbackPort),
-                 std::string("ORV_CUPSD_ADMIN=") + (restrictedAdministration ? "restricted" : "")});
+                 std::string("ORV_CUPSD_ADMIN=") + (restrictedAdministration            ? "restricted"
+                                                    : m_setup.systemGroupAdministration ? "system"
+                                                                                        : "")});
         if (started.status != 0) {
             *error = "private cupsd did not start:\n" + started.output;
             return false;
@@ -127,9 +152,18 @@ std::string PrivateScheduler::InstalledPpd(const std::string& name) const
     return m_root + ORV_CUPS_PPD_DIR "/" + name;
 }
 
+std::vector<std::string> PrivateScheduler::ClientEnvironment() const
+{
+    std::vector<std::string> environment = {"CUPS_SERVER=" + Socket()};
+    if (m_setup.sharedServerRoot) {
+        environment.push_back("CUPS_SERVERROOT=" + ServerRoot());
+    }
+    return environment;
+}
+
 RunResult PrivateScheduler::Client(const std::vector<std::string>& argv) const
 {
-    return Run(argv, {"CUPS_SERVER=" + Socket()});
+    return Run(argv, ClientEnvironment());
 }
 
 bool PrivateScheduler::AddQueue(const std::string& name, const std::string& ppdOrModel, const std::string& device,

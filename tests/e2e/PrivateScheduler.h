@@ -18,6 +18,18 @@ enum class JobState { Unknown = 0, Pending = 3, Held = 4, Processing = 5, Stoppe
 
 const char* JobStateName(JobState state);
 
+// How a scheduler is set up, beyond what every private scheduler has.
+struct SchedulerSetup {
+    // Administration as Debian's default configuration has it (ORV_CUPSD_ADMIN=system of
+    // scripts/private-cupsd.sh): changing a queue needs root or a member of lpadmin, known by the
+    // peer credentials of the local socket.
+    bool systemGroupAdministration = false;
+    // Clients share the scheduler's server directory (CUPS_SERVERROOT), as every program on the
+    // scheduler's own machine does: libcups then hands back a link to the queue's PPD in the
+    // scheduler's directory wherever the client may read that file.
+    bool sharedServerRoot = false;
+};
+
 class PrivateScheduler {
 public:
     PrivateScheduler() = default;
@@ -28,6 +40,7 @@ public:
     // Installs the build and starts cupsd, listening on its socket and on a free loopback port;
     // false with the reason in *error.
     bool Start(std::string* error);
+    bool Start(const SchedulerSetup& setup, std::string* error);
     void Stop();
     // Stops cupsd and starts it again on the same queues; with restrictedAdministration no client
     // has the rights to change a queue any more (ORV_CUPSD_ADMIN=restricted).
@@ -35,13 +48,18 @@ public:
 
     const std::string& Root() const { return m_root; }  // the staging tree, ORVALEN_TEST_ROOT of the jobs
     std::string Socket() const { return m_cupsdDir + "/cups.sock"; }
+    // The scheduler's ServerRoot; its ppd/ holds the queues' PPDs.
+    std::string ServerRoot() const { return m_cupsdDir + "/etc"; }
+    // What a client's environment needs to reach this scheduler: CUPS_SERVER, and CUPS_SERVERROOT
+    // when clients share its server directory.
+    std::vector<std::string> ClientEnvironment() const;
     // The server as "localhost:PORT": clients given it (CUPS_SERVER) see the queues' URIs on that
     // port, so that programs connecting to a queue by its URI (lpoptions -l) reach this scheduler.
     std::string LoopbackServer() const { return "localhost:" + std::to_string(m_loopbackPort); }
     std::string OutputDir() const { return m_cupsdDir + "/out"; }
     std::string InstalledPpd(const std::string& name) const;  // e.g. "GC7350.ppd"
     // The PPD the scheduler keeps for a queue.
-    std::string QueuePpd(const std::string& queue) const { return m_cupsdDir + "/etc/ppd/" + queue + ".ppd"; }
+    std::string QueuePpd(const std::string& queue) const { return ServerRoot() + "/ppd/" + queue + ".ppd"; }
     std::string ScratchPath(const std::string& relative) const { return m_scratch / relative; }
 
     // A CUPS client program (lpadmin, lp, lpstat, cancel, ...) run against this scheduler.
@@ -71,6 +89,7 @@ private:
     bool StartCupsd(bool restrictedAdministration, std::string* error);
 
     orvtest::ScratchDir m_scratch;
+    SchedulerSetup m_setup;
     int m_loopbackPort = 0;
     std::string m_root;
     std::string m_cupsdDir;

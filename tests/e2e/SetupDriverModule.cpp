@@ -36,9 +36,15 @@
 //   dlg-radio=TEXT  the radio button with that text chosen
 //   dlgshot=FILE  a PNG picture of the dialog written to FILE
 //   combos=FILE   the rows of every combo box of the main window, one a line, written to FILE
+//   values=FILE   what every control shows, one "NAME: VALUE" a line, written to FILE: combo boxes
+//                 (their chosen row), spin buttons and text entries named by the label whose
+//                 mnemonic target they are, check and radio buttons by their own text ("on" or
+//                 "off"); controls on pages not in front count too
 //
 // Steps are separated by ";". Every message box the program shows is answered with its default
-// button, and its text appended to the file ORV_SETUP_DRIVE_LOG when that is set. A window still
+// button, and its text appended as one line "message: TEXT" (line breaks as "\n") to the file
+// ORV_SETUP_DRIVE_LOG when that is set; with ORV_SETUP_DRIVE_MESSAGE_SHOTS=PREFIX a picture of it
+// is written to PREFIX-N.png first. A window still
 // open two seconds after the last step ends the program with status 3.
 #include <gtk/gtk.h>
 
@@ -104,6 +110,25 @@ bool IsButton(GtkWidget* widget, const char* name)
     return FindWidget(widget, IsLabelText, name) != nullptr;
 }
 
+bool Screenshot(GtkWidget* window, const std::string& path);
+
+// With ORV_SETUP_DRIVE_MESSAGE_SHOTS=PREFIX, each message box is written as PREFIX-N.png (N from
+// 1) before it is answered; false while it is not drawn yet.
+bool ShootMessage(GtkWidget* box)
+{
+    static int s_count = 0;
+    const char* prefix = std::getenv("ORV_SETUP_DRIVE_MESSAGE_SHOTS");
+    if (prefix == nullptr) {
+        return true;
+    }
+    if (!GTK_WIDGET_MAPPED(box)) {
+        return false;
+    }
+    const std::string path = std::string(prefix) + "-" + std::to_string(++s_count) + ".png";
+    Log("message shot " + path + (Screenshot(box, path) ? "" : " (failed)"));
+    return true;
+}
+
 GtkWidget* MainWindow()
 {
     GtkWidget* main = nullptr;
@@ -112,10 +137,15 @@ GtkWidget* MainWindow()
         GtkWidget* window = GTK_WIDGET(it->data);
         if (GTK_IS_DIALOG(window) && GTK_WIDGET_VISIBLE(window)) {
             // A message box: answered with its default button.
-            if (GTK_IS_MESSAGE_DIALOG(window)) {
+            if (GTK_IS_MESSAGE_DIALOG(window) && ShootMessage(window)) {
                 gchar* text = nullptr;
                 g_object_get(window, "text", &text, NULL);
-                Log(std::string("message: ") + (text != nullptr ? text : ""));
+                // One line a message: its line breaks written as "\\n".
+                std::string shown = text != nullptr ? text : "";
+                for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2)) {
+                    shown.replace(at, 1, "\\n");
+                }
+                Log("message: " + shown);
                 g_free(text);
                 gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
             }
@@ -435,6 +465,53 @@ void WriteComboRows(GtkWidget* window, const std::string& path)
     }
 }
 
+std::string ChosenRowText(GtkComboBox* combo)
+{
+    GtkTreeModel* model = gtk_combo_box_get_model(combo);
+    GtkTreeIter iter;
+    if (model == nullptr || !gtk_combo_box_get_active_iter(combo, &iter)) {
+        return std::string();
+    }
+    gchar* text = nullptr;
+    gtk_tree_model_get(model, &iter, 1, &text, -1);  // the text column
+    const std::string chosen = text != nullptr ? text : "";
+    g_free(text);
+    return chosen;
+}
+
+// The text of the first label inside a widget (a check button's own text).
+std::string OwnText(GtkWidget* widget)
+{
+    std::vector<GtkWidget*> labels;
+    CollectOfType(widget, GTK_TYPE_LABEL, &labels);
+    return labels.empty() ? std::string() : gtk_label_get_text(GTK_LABEL(labels[0]));
+}
+
+void WriteValues(GtkWidget* window, const std::string& path)
+{
+    std::ofstream out(path);
+    std::vector<GtkWidget*> labels;
+    CollectOfType(window, GTK_TYPE_LABEL, &labels);
+    for (GtkWidget* label : labels) {
+        GtkWidget* target = gtk_label_get_mnemonic_widget(GTK_LABEL(label));
+        if (target == nullptr) {
+            continue;
+        }
+        const std::string name = gtk_label_get_text(GTK_LABEL(label));
+        if (GTK_IS_COMBO_BOX(target)) {
+            out << name << ": " << ChosenRowText(GTK_COMBO_BOX(target)) << "\n";
+        } else if (GTK_IS_ENTRY(target)) {
+            out << name << ": " << gtk_entry_get_text(GTK_ENTRY(target)) << "\n";
+        }
+    }
+    std::vector<GtkWidget*> checks;
+    CollectOfType(window, GTK_TYPE_CHECK_BUTTON, &checks);
+    for (GtkWidget* check : checks) {
+        const bool on = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(check)) != 0;
+        out << OwnText(check) << ": " << (on ? "on" : "off") << "\n";
+    }
+}
+
 // The dialog steps; false for a step that is none of them.
 bool DialogStep(GtkWidget* mainWindow, const std::string& verb, const std::string& arg)
 {
@@ -480,6 +557,9 @@ bool DialogStep(GtkWidget* mainWindow, const std::string& verb, const std::strin
         Log("dlgshot " + arg + (dialog != nullptr && Screenshot(dialog, arg) ? "" : " (failed)"));
     } else if (verb == "combos") {
         WriteComboRows(mainWindow, arg);
+    } else if (verb == "values") {
+        WriteValues(target, arg);
+        Log("values " + arg);
     } else {
         return false;
     }

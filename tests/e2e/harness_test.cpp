@@ -2,8 +2,13 @@
 // whose PostScript goes through CUPS's own filters (run as CUPS runs them, as its user), and the
 // driver's installed PPDs loaded into the scheduler with their options.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "core/InstallPaths.h"
 #include "e2e/E2eSupport.h"
+#include "support/RunAs.h"
 
 namespace orve2e {
 namespace {
@@ -85,6 +90,42 @@ TEST_F(Harness, InstalledSamplePpdsBecomeQueuesWithTheirOptions)
     const RunResult status = m_scheduler->Client({"lpstat", "-p", "gc", "gm", "gcfile"});
     EXPECT_EQ(0, status.status) << status.output;
     EXPECT_EQ(std::string::npos, status.output.find("disabled")) << status.output;
+}
+
+// The staged tree is laid out as the installed package: an ordinary user reaches and runs its
+// programs, reads its data, makes a directory of its own in conf/ (and removes nobody else's),
+// and writes into the machine's temporary directory.
+TEST_F(Harness, StagedTreeIsUsableByAnOrdinaryUser)
+{
+    const std::string root = m_scheduler->Root();
+    const uid_t uid = orvtest::UnusedUid();
+    ASSERT_NE(uid, 0u);
+    const std::string conf = root + orv::kConfDir;
+    const std::string tmp = root + orv::kTmpDir;
+    struct stat info {};
+    ASSERT_EQ(stat(conf.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 01777u) << conf;
+    ASSERT_EQ(stat(tmp.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 01777u) << tmp;
+    const std::string program = root + orv::kUserProgramDir + "printer-setup";
+    const std::string companion = root + orv::kCompanionProgram;
+    const std::string data = m_scheduler->InstalledPpd("GC7350.ppd");
+    const std::string own = conf + "orv-harness-user";
+    const std::string scratch = tmp + "orv-harness-file";
+    const int result = orvtest::RunAs(uid, uid, [&] {
+        int failed = 0;
+        failed |= access(companion.c_str(), X_OK) != 0 ? 1 : 0;
+        failed |= access(data.c_str(), R_OK) != 0 ? 2 : 0;
+        failed |= mkdir(own.c_str(), 0755) != 0 ? 4 : 0;
+        failed |= access(scratch.c_str(), F_OK) == 0 || creat(scratch.c_str(), 0600) < 0 ? 8 : 0;
+#ifdef ORV_SETUP_DRIVER_MODULE
+        failed |= access(program.c_str(), X_OK) != 0 ? 16 : 0;
+#endif
+        return failed;
+    });
+    EXPECT_EQ(result, 0) << "1 companion, 2 PPD, 4 own conf directory, 8 temporary file, 16 settings program";
+    rmdir(own.c_str());
+    unlink(scratch.c_str());
 }
 
 }  // namespace
