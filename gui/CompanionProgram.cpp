@@ -1,6 +1,7 @@
 #include "gui/CompanionProgram.h"
 
 #include "core/InstallPaths.h"
+#include "platform/companion/CompanionExitStatus.h"
 
 #include <glib.h>
 #include <sys/wait.h>
@@ -43,10 +44,27 @@ std::vector<std::string> BuildCustomPaperArgv(const char* queue, const char* ppd
             std::string("-c") + (ppdPath != nullptr ? ppdPath : "")};
 }
 
-bool RunCompanion(const std::vector<std::string>& argv)
+CompanionResult CompanionResultOf(int waitStatus)
+{
+    if (!WIFEXITED(waitStatus)) {
+        return CompanionResult::kFailed;
+    }
+    switch (WEXITSTATUS(waitStatus)) {
+    case orvcompanion::kExitSucceeded:
+        return CompanionResult::kSucceeded;
+    case orvcompanion::kExitSchedulerUnreachable:
+        return CompanionResult::kSchedulerUnreachable;
+    case orvcompanion::kExitNotAuthorised:
+        return CompanionResult::kNotAuthorised;
+    default:
+        return CompanionResult::kFailed;
+    }
+}
+
+CompanionResult RunCompanion(const std::vector<std::string>& argv)
 {
     if (argv.empty()) {
-        return false;
+        return CompanionResult::kFailed;
     }
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -64,11 +82,10 @@ bool RunCompanion(const std::vector<std::string>& argv)
         if (error != nullptr) {
             g_error_free(error);
         }
-        return false;
+        return CompanionResult::kFailed;
     }
     if (!WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0) {
         std::printf("%s failed (wait status %d)\n", argv[0].c_str(), waitStatus);
-        return false;
     }
-    return true;
+    return CompanionResultOf(waitStatus);
 }

@@ -23,6 +23,17 @@ std::vector<std::string> BuildStoreOptionsArgv(tagCUPSFUNC* cups, const char* qu
 // The "-C" command line: the program, "-C", "-p<queue>", "-c<ppd path>".
 std::vector<std::string> BuildCustomPaperArgv(const char* queue, const char* ppdPath);
 
+// How a run of the companion program ended, from its exit status (CompanionExitStatus.h).
+enum class CompanionResult {
+    kSucceeded,             // exit status 0
+    kSchedulerUnreachable,  // the print scheduler did not answer
+    kNotAuthorised,         // changing the queue needs the print system's administrative rights
+    kFailed,                // any other failure, including a program that did not start or was killed
+};
+
+// The result a wait status of the companion program stands for.
+CompanionResult CompanionResultOf(int waitStatus);
+
 // Runs the command line and waits for it, the program inheriting this process's environment and
-// descriptors. True only when it started and exited with status 0.
-bool RunCompanion(const std::vector<std::string>& argv);
+// descriptors. kSucceeded only when it started and exited with status 0.
+CompanionResult RunCompanion(const std::vector<std::string>& argv);

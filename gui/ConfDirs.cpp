@@ -1,33 +1,22 @@
 #include "gui/ConfDirs.h"
 
 #include "core/util/FileUtil.h"
-#include "core/util/MakeDirs.h"
 #include "core/util/PackagePaths.h"
+#include "core/util/UserConfDir.h"
 
-#include <sys/stat.h>
+#include <cerrno>
 
-namespace {
-
-constexpr mode_t kMakeMode = 0770;   // while being made; the umask applies
-constexpr mode_t kFinalMode = 0775;  // readable by the filter's user
-
-}  // namespace
-
-bool MakeConfDirs()
+bool MakeConfDirs(PlaceFailure* pFailure)
 {
     char* conf = GetUserConfPath(nullptr);
-    char* overlay = GetUserOverlayDir(nullptr);
     bool ok = false;
-    if (conf != nullptr && overlay != nullptr && MakeDirs(overlay, kMakeMode) == 0) {
-        ok = true;
-        if (chmod(conf, kFinalMode) != 0) {
-            ok = false;
+    if (conf == nullptr) {
+        if (pFailure != nullptr) {
+            *pFailure = PlaceFailure{EINVAL, "", static_cast<uid_t>(-1)};
         }
-        if (chmod(overlay, kFinalMode) != 0) {
-            ok = false;
-        }
+    } else {
+        ok = MakeUserConfDirs(conf, pFailure);
     }
     FreeIfSet(conf);
-    FreeIfSet(overlay);
     return ok;
 }

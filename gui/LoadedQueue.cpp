@@ -168,33 +168,53 @@ bool CLoadedQueue::RestoreDefaults()
     return true;
 }
 
-bool CLoadedQueue::Save()
+bool CLoadedQueue::Save(SaveOutcome* pOutcome)
 {
+    SaveOutcome outcome;
     if (m_pDialogInfo == nullptr) {
+        if (pOutcome != nullptr) {
+            outcome.fileSaved = true;
+            *pOutcome = outcome;
+        }
         return true;
     }
-    ppd_option_t** ppdOptions = nullptr;
-    const int ppdCount = CollectPpdOptions(m_pCups, m_pPpd, &ppdOptions);
-    cups_option_t* cupsOptions = nullptr;
-    tagMODELHANDLE handle = ModelHandle();
-    const int cupsCount = DevmodeToOptions(&handle, &m_pDialogInfo->psdm, &cupsOptions);
-    const std::vector<std::string> argv =
-        BuildStoreOptionsArgv(m_pCups, m_pszName, ppdOptions, ppdCount, cupsCount, cupsOptions);
-    std::free(ppdOptions);
-    if (cupsOptions != nullptr && m_pCups->cupsFreeOptions != nullptr) {
-        m_pCups->cupsFreeOptions(cupsCount, cupsOptions);
+    // The user's own half first: the file is replaced whole or not at all, so a failure here
+    // changes nothing anywhere. The queue's defaults, which every user of the queue gets, are only
+    // changed once the user's choices are safely stored.
+    outcome.fileResult = dwWriteDevmodeFile(nullptr, m_pszName, &m_pDialogInfo->psdm, &outcome.fileFailure);
+    outcome.fileSaved = outcome.fileResult == 0;
+    if (outcome.fileSaved) {
+        ppd_option_t** ppdOptions = nullptr;
+        const int ppdCount = CollectPpdOptions(m_pCups, m_pPpd, &ppdOptions);
+        cups_option_t* cupsOptions = nullptr;
+        tagMODELHANDLE handle = ModelHandle();
+        const int cupsCount = DevmodeToOptions(&handle, &m_pDialogInfo->psdm, &cupsOptions);
+        const std::vector<std::string> argv =
+            BuildStoreOptionsArgv(m_pCups, m_pszName, ppdOptions, ppdCount, cupsCount, cupsOptions);
+        std::free(ppdOptions);
+        if (cupsOptions != nullptr && m_pCups->cupsFreeOptions != nullptr) {
+            m_pCups->cupsFreeOptions(cupsCount, cupsOptions);
+        }
+        std::fflush(stdout);
+        outcome.queueTried = true;
+        outcome.queueResult = RunCompanion(argv);
+    } else {
+        std::printf("Saved settings of %s not written (error %d, %s); the queue's defaults are left as they are\n",
+                    m_pszName, outcome.fileFailure.err, outcome.fileFailure.path.c_str());
+        std::fflush(stdout);
     }
-    std::fflush(stdout);
-    const bool stored = RunCompanion(argv);
-    // The record is the user's choice whatever became of the PPD defaults; the file is replaced
-    // whole or not at all.
-    const bool written = dwWriteDevmodeFile(nullptr, m_pszName, &m_pDialogInfo->psdm) == 0;
-    return stored && written;
+    if (pOutcome != nullptr) {
+        *pOutcome = outcome;
+    }
+    return outcome.fileSaved && outcome.QueueSaved();
 }
 
-bool CLoadedQueue::SaveCustomPaper(const char* path)
+bool CLoadedQueue::SaveCustomPaper(const char* path, CompanionResult* pResult)
 {
     if (m_pDialogInfo == nullptr) {
+        if (pResult != nullptr) {
+            *pResult = CompanionResult::kFailed;
+        }
         return false;
     }
     const std::vector<std::string> argv = BuildCustomPaperArgv(m_pszName, path);
@@ -202,7 +222,11 @@ bool CLoadedQueue::SaveCustomPaper(const char* path)
         std::printf("SaveCustomPaper %s \n", arg.c_str());
     }
     std::fflush(stdout);
-    return RunCompanion(argv);
+    const CompanionResult result = RunCompanion(argv);
+    if (pResult != nullptr) {
+        *pResult = result;
+    }
+    return result == CompanionResult::kSucceeded;
 }
 
 bool CLoadedQueue::ReopenPpd()

@@ -14,6 +14,8 @@
 #include "core/model/ModelHandle.h"
 #include "core/model/SpcData.h"
 #include "core/settings/DevMode.h"
+#include "core/util/OwnedPlace.h"
+#include "gui/CompanionProgram.h"
 
 #include <memory>
 #include <string>
@@ -23,6 +25,18 @@
 // at its last ".", its last two characters dropped, ".RCT" appended. "" when nothing is left
 // before ".RCT" or the name would not be a plain file name (a "/" in it).
 std::string ModelRctFileName(const char* capabilityString);
+
+// What a save did with each of its two halves, for the message that tells the user: the user's
+// saved-settings file, and the queue's PPD defaults (changed for every user of the queue), which are
+// only tried once the file is written.
+struct SaveOutcome {
+    bool fileSaved = false;
+    DWORD fileResult = 0;        // dwWriteDevmodeFile's result
+    PlaceFailure fileFailure;    // when not saved: the errno, the directory or file, its owner
+    bool queueTried = false;
+    CompanionResult queueResult = CompanionResult::kFailed;
+    bool QueueSaved() const { return queueTried && queueResult == CompanionResult::kSucceeded; }
+};
 
 class CLoadedQueue {
 public:
@@ -65,14 +79,16 @@ public:
     // The model's defaults copied over the working settings. False when no queue is loaded.
     bool RestoreDefaults();
 
-    // Stores the queue's PPD option defaults through the companion program ("-S"), then writes the
-    // working settings to the current user's saved-settings file. True when no queue is loaded,
-    // else only when the companion program exited with 0 and the file was written.
-    bool Save();
+    // Writes the working settings to the current user's saved-settings file, then, only when that
+    // succeeded, stores the queue's PPD option defaults through the companion program ("-S"): a
+    // file that cannot be written leaves the queue, which every user shares, as it was. True when
+    // no queue is loaded, else only when both halves were saved; *pOutcome (if given) says what
+    // became of each.
+    bool Save(SaveOutcome* pOutcome = nullptr);
 
     // Has the companion program install the PPD at path for the queue ("-C"). False when no queue
-    // is loaded or the program failed.
-    bool SaveCustomPaper(const char* path);
+    // is loaded or the program failed; *pResult (if given) is how it ended.
+    bool SaveCustomPaper(const char* path, CompanionResult* pResult = nullptr);
 
     // Opens the queue's PPD afresh and makes it the one the dialog-info record and this object use,
     // closing the previous one only after the swap. False, with the previous PPD kept, when the

@@ -9,6 +9,7 @@
 #include "gui/MainTabs.h"
 #include "gui/OverlayAdoption.h"
 #include "gui/PaperSizeRows.h"
+#include "gui/SaveFailureText.h"
 #include "gui/widgets/UiTextLookup.h"
 #include "gui/widgets/xApp.h"
 #include "gui/widgets/xButton.h"
@@ -211,25 +212,26 @@ void CMainWin::SetModified(int bModified)
     }
 }
 
-void CMainWin::ShowCannotSave()
+void CMainWin::ShowCannotSave(const std::string& text)
 {
-    const char* pszText = LoadCommonString(IDS_CANNOT_SAVE);
-    xMessageBox(this, MB_OK | MB_ICONERROR, nullptr, "%s", pszText != nullptr ? pszText : "");
+    xMessageBox(this, MB_OK | MB_ICONERROR, nullptr, "%s", text.c_str());
 }
 
 bool CMainWin::SaveSettings()
 {
-    if (m_queue.Save()) {
+    SaveOutcome outcome;
+    if (m_queue.Save(&outcome)) {
         return true;
     }
-    ShowCannotSave();
+    ShowCannotSave(SaveFailureText(outcome, [this](WORD wID) { return LoadCommonString(wID); }));
     return false;
 }
 
 void CMainWin::SaveCustomPaper(const char* pszPath)
 {
-    if (m_queue.IsLoaded() && !m_queue.SaveCustomPaper(pszPath)) {
-        ShowCannotSave();
+    CompanionResult result = CompanionResult::kFailed;
+    if (m_queue.IsLoaded() && !m_queue.SaveCustomPaper(pszPath, &result)) {
+        ShowCannotSave(CustomPaperFailureText(result, [this](WORD wID) { return LoadCommonString(wID); }));
     }
 }
 

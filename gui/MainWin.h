@@ -9,6 +9,7 @@
 #include "core/dialog/DialogInfo.h"
 #include "gui/ComboTypes.h"
 #include "gui/LoadedQueue.h"
+#include "gui/SaveFailureText.h"
 #include "gui/widgets/RctFile.h"
 #include "gui/widgets/xWindow.h"
 
@@ -35,7 +36,6 @@ enum {
     IDS_MAIN_DEFAULTS = 101,
     IDS_MAIN_PRINTERS = 102,
     IDS_MAIN_SAVE_PROMPT = 103,
-    IDS_CANNOT_SAVE = 3126,
     IDS_FILES_MISSING = 20023,
 };
 
@@ -80,10 +80,12 @@ public:
     // changes run first; Apply is sensitive exactly while the settings are modified.
     void SetModified(int bModified);
     void SetBusy(int bBusy) { m_bBusy = bBusy; }
-    // The PPD option defaults through the companion program and the settings in the saved-settings
-    // file. True with no queue loaded; on failure the user is told and false is returned.
+    // The settings in the saved-settings file, then (only when that worked) the PPD option defaults
+    // through the companion program. True with no queue loaded; on failure the user is told what
+    // was saved, what was not and why, and false is returned.
     bool SaveSettings();
-    // Has the companion program install a rewritten PPD (custom papers) for the loaded queue.
+    // Has the companion program install a rewritten PPD (custom papers) for the loaded queue; a
+    // failure is shown with its reason.
     void SaveCustomPaper(const char* pszPath);
 
     void FillComboFromTable(xComboBox* pCombo, const tagCOMBOITEM* pItems, int nCount);
@@ -103,7 +105,8 @@ public:
 
 private:
     void BuildLayout();
-    void ShowCannotSave();
+    // The message of a failed save: what was saved, what not, and why.
+    void ShowCannotSave(const std::string& text);
 
     xStockButton* m_pBtnOK = nullptr;
     xStockButton* m_pBtnCancel = nullptr;

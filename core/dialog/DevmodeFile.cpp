@@ -2,10 +2,11 @@
 #include "core/dialog/DevmodeFile.h"
 
 #include "core/util/Descriptor.h"
-#include "core/util/MakeDirs.h"
 #include "core/util/OwnedPlace.h"
 #include "core/util/PackagePaths.h"
+#include "core/util/PrintSystemRead.h"
 #include "core/util/SafeName.h"
+#include "core/util/UserConfDir.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,9 +21,6 @@ namespace {
 
 constexpr DWORD kErrInvalidArgument = 22;  // EINVAL, as the callers expect it
 constexpr DWORD kErrNoPath = 2;            // ENOENT
-// The user's directory: only its owner writes to it, and the filter (another user) must be able
-// to enter it.
-constexpr mode_t kUserDirMode = 0755;
 
 struct FreeOnExit {
     char* p;
@@ -70,18 +68,33 @@ bool HasValidSizes(const DRVDEVMODE& record)
            static_cast<DWORD>(record.dm.dmSize) + record.dm.dmDriverExtra == kDevmodeSize;
 }
 
+void SetFailure(PlaceFailure* pFailure, int err, const std::string& path)
+{
+    if (pFailure != nullptr)
+        *pFailure = PlaceFailure{err, path, static_cast<uid_t>(-1)};
+}
+
 // The writer's temporary file beside the target: the rename that replaces the target cannot
-// cross a file system.
-DWORD WriteReplacing(const std::string& path, const BYTE* pBytes, size_t cb)
+// cross a file system. mkostemp makes it 0600, and it stays closed to other users while the record
+// goes in; then the print system's user is let in to read it (GrantPrintSystemRead).
+DWORD WriteReplacing(const std::string& path, const BYTE* pBytes, size_t cb, PlaceFailure* pFailure)
 {
     std::string temp = path + ".XXXXXX";
     const int fd = mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        SetFailure(pFailure, static_cast<int>(FailureErrno()), path);
         return kDmFileBadContents;
+    }
     FdCloser file(fd);
     int err = WriteAll(fd, pBytes, cb);
-    if (err == 0 && fchmod(fd, kDmFileMode) != 0)
-        err = static_cast<int>(FailureErrno());
+    PrintSystemRead how = PrintSystemRead::kAccessList;
+    if (err == 0)
+        err = GrantPrintSystemRead(fd, &how);
+    if (err == 0 && how == PrintSystemRead::kEveryone)
+        fprintf(stderr,
+                "%s can be read by every local user: the file system keeps no access lists and the file cannot "
+                "be given to the group of the print system's user \"%s\"\n",
+                path.c_str(), kPrintSystemUser);
     if (err == 0 && fsync(fd) != 0)
         err = static_cast<int>(FailureErrno());
     const int closeErr = file.CloseNow();
@@ -89,8 +102,10 @@ DWORD WriteReplacing(const std::string& path, const BYTE* pBytes, size_t cb)
         err = closeErr;
     if (err == 0 && rename(temp.c_str(), path.c_str()) != 0)
         err = static_cast<int>(FailureErrno());
-    if (err != 0)
+    if (err != 0) {
         unlink(temp.c_str());
+        SetFailure(pFailure, err, path);
+    }
     return static_cast<DWORD>(err);
 }
 
@@ -103,20 +118,13 @@ std::string LastComponent(const char* pszPath)
 
 }  // namespace
 
-int MakeUserConfDir(const char* pszDir)
+int MakeUserConfDir(const char* pszDir, PlaceFailure* pFailure)
 {
-    if (pszDir == nullptr || pszDir[0] == '\0')
-        return EINVAL;
-    std::string parent(pszDir);
-    const size_t slash = parent.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-        parent.resize(slash);
-        // The conf directory itself belongs to the package; only the user's level is made here.
-        struct stat st;
-        if (stat(parent.c_str(), &st) != 0 && MakeDirs(parent.c_str(), kUserDirMode) != 0)
-            return errno != 0 ? errno : EIO;
-    }
-    return MakeOwnedDir(pszDir, kUserDirMode);
+    const int fd = OpenUserConfDir(pszDir, pFailure);
+    if (fd < 0)
+        return errno != 0 ? errno : EIO;
+    close(fd);
+    return 0;
 }
 
 char* pszDevmodeFilePath(const char* pszUser, const char* pszPrinter)
@@ -135,22 +143,26 @@ char* pszDevmodeFilePath(const char* pszUser, const char* pszPrinter)
     return path;
 }
 
-DWORD dwWriteDevmodeFile(const char* pszUser, const char* pszPrinter, const DRVDEVMODE* pdm)
+DWORD dwWriteDevmodeFile(const char* pszUser, const char* pszPrinter, const DRVDEVMODE* pdm, PlaceFailure* pFailure)
 {
-    if (pszPrinter == nullptr || pdm == nullptr)
+    if (pszPrinter == nullptr || pdm == nullptr) {
+        SetFailure(pFailure, EINVAL, "");
         return kErrInvalidArgument;
+    }
     FreeOnExit path{pszDevmodeFilePath(pszUser, pszPrinter)};
-    if (path.p == nullptr)
-        return kErrNoPath;
     FreeOnExit dir{GetUserConfPath(pszUser)};
-    if (dir.p == nullptr || MakeUserConfDir(dir.p) != 0)
+    if (path.p == nullptr || dir.p == nullptr) {
+        SetFailure(pFailure, ENOENT, "");
+        return kErrNoPath;
+    }
+    if (MakeUserConfDir(dir.p, pFailure) != 0)
         return kErrNoPath;
 
     BYTE bytes[kDmFileSize];
     const tagDMFILEHEADER header = {sizeof(tagDMFILEHEADER), kDevmodeSignature, kDmFileVersion, kDevmodeSize};
     memcpy(bytes, &header, sizeof header);
     memcpy(bytes + sizeof header, pdm, sizeof *pdm);
-    return WriteReplacing(path.p, bytes, sizeof bytes);
+    return WriteReplacing(path.p, bytes, sizeof bytes, pFailure);
 }
 
 DWORD dwReadDevmodeFile(const char* pszUser, const char* pszPrinter, DRVDEVMODE* pdm, std::string* pstrRefusal)
@@ -174,6 +186,8 @@ DWORD dwReadDevmodeFile(const char* pszUser, const char* pszPrinter, DRVDEVMODE*
     std::string why;
     FdCloser dirFd(OpenOwnedDir(dir.p, uid, &why));
     if (dirFd.get() < 0) {
+        if (errno == EACCES && pstrRefusal != nullptr)
+            *pstrRefusal = "the directory cannot be read by user id " + std::to_string(geteuid());
         if (errno == ENOENT || errno == EACCES)
             return FailureErrno();
         if (pstrRefusal != nullptr)
@@ -183,6 +197,11 @@ DWORD dwReadDevmodeFile(const char* pszUser, const char* pszPrinter, DRVDEVMODE*
     const std::string name = std::string(pszPrinter) + ".dm";
     FdCloser file(OpenOwnedFileAt(dirFd.get(), name.c_str(), uid, &why));
     if (file.get() < 0) {
+        // Neither the directory nor the file lets this process in (a directory made under umask
+        // 077, a file the print system's user was not let into): the settings are not used, and
+        // the caller says so as for a refused file.
+        if (errno == EACCES && pstrRefusal != nullptr)
+            *pstrRefusal = "the directory or the file cannot be read by user id " + std::to_string(geteuid());
         if (errno == ENOENT || errno == EACCES)
             return FailureErrno();
         const int err = errno;

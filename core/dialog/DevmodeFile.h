@@ -1,10 +1,13 @@
 // The per-user saved-settings file ("<conf dir>/<user>/<queue>.dm"): a 16-byte header followed by
 // one settings record, 1248 bytes in all. The settings program writes it at every save; the filter,
-// running as the print system's user, reads it at every job, so the file stays readable by all.
+// running as the print system's user, reads it at every job. The record carries secrets (the
+// hold-key password, the mailbox user id, the department code): the file is readable by its owner
+// and the print system's user only (see core/util/PrintSystemRead.h).
 #pragma once
 
 #include "core/WinTypes.h"
 #include "core/settings/DevMode.h"
+#include "core/util/OwnedPlace.h"
 
 #include <cstddef>
 #include <string>
@@ -24,7 +27,10 @@ static_assert(sizeof(DRVDEVMODE) == kDevmodeSize, "the file holds the whole reco
 
 inline constexpr DWORD kDmFileVersion = 1;
 inline constexpr size_t kDmFileSize = sizeof(tagDMFILEHEADER) + sizeof(DRVDEVMODE);  // 1248
-inline constexpr unsigned kDmFileMode = 0644;
+// The file's mode as stat shows it: owner read-write, read for the print system's user (through an
+// access-list entry, whose mask shows as the group bits, or through the file's group).
+inline constexpr unsigned kDmFileMode = 0640;
+static_assert((kDmFileMode & kWritableByOthers) == 0, "the reader must accept the file the writer makes");
 
 // Result of a file whose contents are refused.
 inline constexpr DWORD kDmFileBadContents = static_cast<DWORD>(-1);
@@ -37,19 +43,25 @@ inline constexpr DWORD kDmFileUntrusted = static_cast<DWORD>(-2);
 char* pszDevmodeFilePath(const char* pszUser, const char* pszPrinter);
 
 // Makes the calling user's directory in the conf directory (pszDir, from GetUserConfPath) with
-// mode 0755, the conf directory too when it is missing, or takes the existing one when it belongs
-// to the calling user and is no symbolic link (group and others lose any write permission). 0, or an
-// errno: EPERM for a directory someone else made, ELOOP for a symbolic link.
-int MakeUserConfDir(const char* pszDir);
+// mode 0755 (kUserConfDirMode), the conf directory too when it is missing, or takes the existing
+// one when it belongs to the calling user and is no symbolic link; its mode is set to 0755. 0, or
+// an errno: EPERM for a directory someone else made, ELOOP for a symbolic link; *pFailure (if
+// given) names the directory and, for EPERM, its owner.
+int MakeUserConfDir(const char* pszDir, PlaceFailure* pFailure = nullptr);
 
 // Writes the header and the record. The file is replaced whole: the bytes go to a temporary file
-// beside it, which is flushed, closed, given mode 0644 and only then renamed over the old one, so
-// a failed save leaves the previous file as it was. The user's directory is made by
-// MakeUserConfDir; one that another user made is refused.
+// beside it (mode 0600 while they go in), which is opened to the print system's user for reading
+// (GrantPrintSystemRead: mode 0640 as stat shows it; 0644 only where neither an access list nor the
+// print system's group is possible, said on standard error), flushed, closed and only then renamed
+// over the old one, so a failed save leaves the previous file as it was. The user's directory is
+// made by MakeUserConfDir; one that another user made is refused.
 // 0; 22 for a NULL queue name or record; 2 when there is no path (see above) or the user's
 // directory cannot be made; -1 when the temporary file cannot be created; else the errno of the
-// failing write, flush, chmod, close or rename (a full disk is ENOSPC or EFBIG, never success).
-DWORD dwWriteDevmodeFile(const char* pszUser, const char* pszPrinter, const DRVDEVMODE* pdm);
+// failing write, chmod, flush, close or rename (a full disk is ENOSPC or EFBIG, never success).
+// On failure *pFailure (if given) holds the errno behind it and the directory or file concerned
+// (for a directory another user made, its owner).
+DWORD dwWriteDevmodeFile(const char* pszUser, const char* pszPrinter, const DRVDEVMODE* pdm,
+                         PlaceFailure* pFailure = nullptr);
 
 // Reads the file into *pdm. The user's directory and the file must belong to the user (the system's
 // user of that name) or to root, be no symbolic links and be writable by neither group nor others;
@@ -59,7 +71,8 @@ DWORD dwWriteDevmodeFile(const char* pszUser, const char* pszPrinter, const DRVD
 // copied out only when all of that holds, so a refused file never leaves part of itself in the
 // caller's record.
 // 0; 22 for a NULL queue name or record; 2 without a path; the errno of a failing open (ENOENT
-// when the directory or the file is missing); kDmFileUntrusted; -1 for contents that are refused
+// when the directory or the file is missing; EACCES when this process may not read them, with
+// *pstrRefusal saying so); kDmFileUntrusted; -1 for contents that are refused
 // (including a file that is not a regular file).
 DWORD dwReadDevmodeFile(const char* pszUser, const char* pszPrinter, DRVDEVMODE* pdm,
                         std::string* pstrRefusal = nullptr);

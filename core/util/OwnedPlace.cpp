@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
-
 // The errno of a failed open of a directory without following links: ELOOP for a symbolic link
 // (which O_DIRECTORY may report as ENOTDIR), else the open's own.
 int DirOpenError(const char* pszPath, int err)
@@ -113,27 +111,66 @@ int OpenOwnedFileAt(int dirFd, const char* pszName, uid_t uid, std::string* pstr
     return fd;
 }
 
-int MakeOwnedDir(const char* pszPath, mode_t mode)
+int MakeOwnedDirAt(int parentFd, const char* pszName, mode_t mode, uid_t* pOwner)
 {
-    if (pszPath == nullptr || pszPath[0] == '\0') {
-        return EINVAL;
+    if (pszName == nullptr || pszName[0] == '\0') {
+        errno = EINVAL;
+        return -1;
     }
-    if (mkdir(pszPath, mode & ~kWritableByOthers) != 0 && errno != EEXIST) {
-        return errno;
+    const mode_t finalMode = mode & 07777 & ~kWritableByOthers;
+    if (mkdirat(parentFd, pszName, finalMode) != 0 && errno != EEXIST) {
+        return -1;
     }
-    const int fd = open(pszPath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(parentFd, pszName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        return DirOpenError(pszPath, errno);
+        int err = errno;
+        struct stat st;
+        if (err == ENOTDIR && fstatat(parentFd, pszName, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+            err = ELOOP;
+        }
+        errno = err;
+        return -1;
     }
     struct stat st;
     int err = 0;
     if (fstat(fd, &st) != 0) {
         err = errno;
     } else if (st.st_uid != geteuid()) {
+        // Someone else made it first (the parent lets every user make directories): refused, and
+        // its mode is not touched.
+        if (pOwner != nullptr) {
+            *pOwner = st.st_uid;
+        }
         err = EPERM;
-    } else if ((st.st_mode & kWritableByOthers) != 0 && fchmod(fd, st.st_mode & 07777 & ~kWritableByOthers) != 0) {
+    } else if ((st.st_mode & 07777) != finalMode && fchmod(fd, finalMode) != 0) {
         err = errno;
     }
-    close(fd);
+    if (err != 0) {
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+int MakeOwnedDir(const char* pszPath, mode_t mode)
+{
+    if (pszPath == nullptr || pszPath[0] == '\0') {
+        return EINVAL;
+    }
+    const std::string path(pszPath);
+    const size_t slash = path.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const int parentFd = open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0) {
+        return errno;
+    }
+    const int fd = MakeOwnedDirAt(parentFd, name.c_str(), mode);
+    const int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    close(parentFd);
     return err;
 }

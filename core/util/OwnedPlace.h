@@ -8,6 +8,19 @@
 
 #include <string>
 
+// The permission bits that would let someone other than the owner change a place's contents. A
+// place of the user's has none of them: the reader below refuses one that has, and the making side
+// never sets them.
+inline constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
+
+// A place that could not be made or used, for a message that names it: the errno, the path of the
+// directory or file, and (for EPERM) the user id that owns it.
+struct PlaceFailure {
+    int err = 0;
+    std::string path;
+    uid_t owner = static_cast<uid_t>(-1);
+};
+
 // The user id of a user name; false when the name is unknown (or NULL).
 bool LookupUserId(const char* pszUser, uid_t* puid);
 
@@ -27,8 +40,15 @@ int OpenOwnedDir(const char* pszPath, uid_t uid, std::string* pstrWhy);
 // link, EINVAL for something other than a regular file, EPERM when IsOwnedPlace refuses it.
 int OpenOwnedFileAt(int dirFd, const char* pszName, uid_t uid, std::string* pstrWhy);
 
-// Makes the calling user's own directory pszPath (its parent must exist) with `mode`, or takes an
-// existing one: it must be a directory owned by the effective user, not a symbolic link; its mode
-// is tightened so that neither group nor others may write to it. 0, or an errno: EPERM for a
-// directory owned by someone else, ELOOP for a symbolic link, ENOTDIR for something else.
+// Makes the calling user's own directory pszName in the directory parentFd (mkdirat), or takes an
+// existing one, and opens it without following a symbolic link: it must be a directory owned by
+// the effective user. Its mode is then set to `mode` without the group and others write bits,
+// whatever the umask made of it or an earlier program left. The descriptor (O_RDONLY, O_DIRECTORY,
+// close-on-exec), or -1 with errno set: EPERM for a directory owned by someone else (*pOwner, if
+// given, is then its owner), ELOOP for a symbolic link, ENOTDIR for something else, else the errno
+// of the failing mkdirat, openat or fchmod.
+int MakeOwnedDirAt(int parentFd, const char* pszName, mode_t mode, uid_t* pOwner = nullptr);
+
+// MakeOwnedDirAt for a path (its parent must exist). 0, or an errno as above (ENOENT without a
+// parent, EINVAL for a NULL or empty path).
 int MakeOwnedDir(const char* pszPath, mode_t mode);

@@ -60,7 +60,9 @@ WORD LoadJobSettings(tagJOBINFO* pJob)
     // The settings the user saved for this queue; without them (or when they are refused) the model's.
     std::string strRefusal;
     DWORD dwRead = dwReadDevmodeFile(pJob->pszUser, pJob->pszPrinter, pdm, &strRefusal);
-    if (dwRead == kDmFileUntrusted) {
+    // A file that is not the user's, or one the print system may not read (a directory made under
+    // a umask of 077), is logged: otherwise the job would print with defaults and nobody would know why.
+    if (dwRead == kDmFileUntrusted || (dwRead == static_cast<DWORD>(EACCES) && !strRefusal.empty())) {
         LogMessage(LOG_ERROR, "Saved settings of user %s for %s not used (%s); the model's defaults apply\n",
                    pJob->pszUser, pJob->pszPrinter, strRefusal.c_str());
     }

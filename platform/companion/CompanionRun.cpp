@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cups/cups.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -101,6 +103,23 @@ bool InstallPpd(const CompanionRequest& request, std::string* error)
     }
     SchedulerQueue queue;
     return queue.Open(request.queue, error) && queue.InstallPpd(text, error);
+}
+
+CompanionExitStatus FailureExitStatus()
+{
+    switch (cupsLastError()) {
+    // libcups's status when the connection fails or breaks (and SchedulerQueue's "did not answer").
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_INTERNAL:
+        return kExitSchedulerUnreachable;
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        return kExitNotAuthorised;
+    default:
+        return kExitFailed;
+    }
 }
 
 }  // namespace orvcompanion

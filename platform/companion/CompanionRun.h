@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/companion/CompanionArgs.h"
+#include "platform/companion/CompanionExitStatus.h"
 
 namespace orvcompanion {
 
@@ -15,5 +16,10 @@ bool StoreDefaults(const CompanionRequest& request, std::string* error);
 // -C: the PPD file (a regular file, not a symbolic link, that libcups reads as a PPD) becomes the
 // queue's PPD.
 bool InstallPpd(const CompanionRequest& request, std::string* error);
+
+// The exit status for a job that just failed, from libcups's status of the last request: the
+// scheduler not answering, administrative rights missing, or kExitFailed for anything else
+// (including a failure found before any request, while the status is still a success).
+CompanionExitStatus FailureExitStatus();
 
 }  // namespace orvcompanion

@@ -54,8 +54,9 @@ TEST(ConfDirs, MakesTheUsersDirectoriesReadableByThePrintSystem)
     OverlayTree tree;
     EXPECT_TRUE(MakeConfDirs());
     EXPECT_TRUE(fs::is_directory(tree.Target()));
-    EXPECT_EQ(ModeOf(tree.Target()), 0775u);
-    EXPECT_EQ(ModeOf(orv::InstalledPath(orv::kConfDir) + "tester"), 0775u);
+    // The mode the filter's reader accepts: writable by the owner only, open to the print system.
+    EXPECT_EQ(ModeOf(tree.Target()), 0755u);
+    EXPECT_EQ(ModeOf(orv::InstalledPath(orv::kConfDir) + "tester"), 0755u);
     EXPECT_TRUE(MakeConfDirs()) << "a second run finds them in place";
 }
 
@@ -65,7 +66,7 @@ TEST(ConfDirs, FailsWithoutAUsableUserName)
         const char* logname;
         const char* user;
     };
-    for (const Case& c : {Case{nullptr, nullptr}, Case{"..", nullptr}, Case{"a/b", nullptr}}) {
+    for (const Case& c : {Case{"..", nullptr}, Case{"a/b", nullptr}, Case{nullptr, "../x"}}) {
         orvtest::ScratchDir dir;
         orvtest::ScopedInstallRoot root(dir.path());
         orvtest::ScopedEnv logname("LOGNAME", c.logname);

@@ -2,6 +2,8 @@
 // (checked on files built by hand from the layout), and that no failure costs the user a setting.
 #include "core/dialog/DevmodeFile.h"
 
+#include "core/util/PrintSystemRead.h"
+#include "support/RunAs.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +13,17 @@
 #include <dirent.h>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -96,7 +102,7 @@ protected:
     }
 };
 
-TEST_F(DevmodeFileTest, WrittenFileIsHeaderAndRecordWithMode0644AndReadsBackIdentical)
+TEST_F(DevmodeFileTest, WrittenFileIsHeaderAndRecordWithMode0640AndReadsBackIdentical)
 {
     const DRVDEVMODE record = PatternRecord(3);
     const mode_t oldMask = umask(077);  // the file's mode must not depend on the writer's umask
@@ -113,7 +119,7 @@ TEST_F(DevmodeFileTest, WrittenFileIsHeaderAndRecordWithMode0644AndReadsBackIden
 
     struct stat st;
     ASSERT_EQ(stat(FilePath().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the owner writes, the print system's user reads, nobody else";
 
     DRVDEVMODE back;
     memset(&back, 0, sizeof back);
@@ -403,6 +409,151 @@ TEST_F(DevmodeFileTest, SettingsPlantedByAnotherUserAreRefused)
         entries += strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0;
     closedir(dir);
     EXPECT_EQ(entries, 0);
+}
+
+// The record carries the hold-key password, the mailbox user id and the department code: an ordinary
+// user's saved file is read by that user and by the print system's user (the filter) only, whatever
+// the user's umask, and the filter's reader accepts what the writer made.
+class DevmodeSecretsTest : public DevmodeFileTest {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root to run as other users";
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr)
+            GTEST_SKIP() << "needs the account nobody";
+        m_user = nobody->pw_uid;
+        m_userGroup = nobody->pw_gid;
+        const passwd* lp = getpwnam(kPrintSystemUser);
+        if (lp == nullptr)
+            GTEST_SKIP() << "needs the account " << kPrintSystemUser;
+        m_lp = lp->pw_uid;
+        m_lpGroup = lp->pw_gid;
+        // The installed tree: everyone may enter it, and the conf directory is open to all (sticky).
+        ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
+        const std::string conf = scratch / "usr/local/share/orvalen/printer/conf";
+        ASSERT_EQ(system(("mkdir -p '" + conf + "' && chmod 755 '" + scratch.path() + "/usr' '" + scratch.path() +
+                          "/usr/local' '" + scratch.path() + "/usr/local/share' '" + scratch.path() +
+                          "/usr/local/share/orvalen' '" + scratch.path() + "/usr/local/share/orvalen/printer' && chmod 1777 '" +
+                          conf + "'")
+                             .c_str()),
+                  0);
+    }
+
+    // Saves as nobody under the umask; the writer's result (0 on success).
+    int SaveAsUser(mode_t mask, const std::vector<gid_t>& groups = {})
+    {
+        const DRVDEVMODE record = PatternRecord(77);
+        return orvtest::RunAs(
+            m_user, m_userGroup,
+            [&] {
+                umask(mask);
+                return static_cast<int>(dwWriteDevmodeFile("nobody", kQueue, &record) & 0x7F);
+            },
+            groups);
+    }
+
+    // Reads nobody's file as the given ids: 0 when it was read and matches, else the reader's
+    // result (low bits) or 100 for a mismatch.
+    int ReadAs(uid_t uid, gid_t gid)
+    {
+        const DRVDEVMODE expected = PatternRecord(77);
+        return orvtest::RunAs(uid, gid, [&] {
+            DRVDEVMODE back;
+            const DWORD rc = dwReadDevmodeFile("nobody", kQueue, &back);
+            if (rc != 0)
+                return static_cast<int>(rc & 0x7F);
+            return memcmp(&back, &expected, sizeof back) == 0 ? 0 : 100;
+        });
+    }
+
+    uid_t m_user = 0, m_lp = 0;
+    gid_t m_userGroup = 0, m_lpGroup = 0;
+};
+
+TEST_F(DevmodeSecretsTest, OnlyTheOwnerAndThePrintSystemReadTheFileWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        ASSERT_EQ(SaveAsUser(mask), 0);
+        EXPECT_EQ(ModeOf(UserDir("nobody")), 0755u) << "the print system must enter it, nobody else write";
+        EXPECT_EQ(ModeOf(FilePath("nobody")), 0640u);
+        EXPECT_GT(getxattr(FilePath("nobody").c_str(), "system.posix_acl_access", nullptr, 0), 0)
+            << "the print system's user is let in by an access-list entry";
+
+        EXPECT_EQ(ReadAs(m_lp, m_lpGroup), 0) << "the filter, running as the print system's user, reads it";
+        EXPECT_EQ(ReadAs(m_user, m_userGroup), 0) << "the owner reads it";
+        const uid_t stranger = orvtest::UnusedUid();
+        ASSERT_NE(stranger, 0u);
+        EXPECT_EQ(ReadAs(stranger, stranger), EACCES) << "another local user does not";
+        EXPECT_EQ(ReadAs(stranger, m_userGroup), EACCES) << "not even one in the owner's group";
+    }
+}
+
+// Where the file system keeps no access lists, the file goes to the print system's group when the
+// owner may give it there (root, or a member of that group), else it stays readable by all as
+// before, so the filter still prints with the user's settings.
+TEST_F(DevmodeSecretsTest, WithoutAccessListsTheGroupOfThePrintSystemIsTheFallback)
+{
+    ASSERT_EQ(SaveAsUser(022), 0);
+    const std::string path = FilePath("nobody");
+    struct Case {
+        const char* name;
+        std::vector<gid_t> groups;
+        int expected;
+        mode_t mode;
+        bool lpGroup;
+    };
+    const Case cases[] = {
+        {"owner in the print system's group", {m_lpGroup}, 0, 0640, true},
+        {"owner outside it", {}, EPERM, 0640, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(chown(path.c_str(), m_user, m_userGroup), 0);
+        ASSERT_EQ(removexattr(path.c_str(), "system.posix_acl_access"), 0);
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        const gid_t lpGroup = m_lpGroup;
+        EXPECT_EQ(orvtest::RunAs(
+                      m_user, m_userGroup,
+                      [&] {
+                          const int fd = open(path.c_str(), O_RDONLY);
+                          const int rc = SetReaderGroup(fd, lpGroup);
+                          close(fd);
+                          return rc;
+                      },
+                      c.groups),
+                  c.expected);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_gid == m_lpGroup, c.lpGroup);
+        if (c.expected == 0) {
+            EXPECT_EQ(ReadAs(m_lp, m_lpGroup), 0) << "the filter reads the group's file";
+        }
+    }
+}
+
+// A directory another user made first in the shared conf directory is not the victim's: the save is
+// refused with the directory and its owner named, nothing is written, and nothing of it changes.
+TEST_F(DevmodeSecretsTest, ASquattedDirectoryIsNamedWithItsOwner)
+{
+    const uid_t squatter = orvtest::UnusedUid();
+    ASSERT_NE(squatter, 0u);
+    ASSERT_EQ(orvtest::RunAs(squatter, squatter, [&] { return mkdir(UserDir("nobody").c_str(), 0777) == 0 ? 0 : 1; }), 0);
+    ASSERT_EQ(chmod(UserDir("nobody").c_str(), 0777), 0);
+    const DRVDEVMODE record = PatternRecord(3);
+    const std::string dir = UserDir("nobody");
+    EXPECT_EQ(orvtest::RunAs(m_user, m_userGroup, [&] {
+                  PlaceFailure failure;
+                  const DWORD rc = dwWriteDevmodeFile("nobody", kQueue, &record, &failure);
+                  return rc == 2 && failure.err == EPERM && failure.path == dir && failure.owner == squatter ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(ModeOf(dir), 0777u) << "someone else's directory is left as it is";
+    struct stat st {};
+    EXPECT_NE(stat(FilePath("nobody").c_str(), &st), 0);
 }
 
 }  // namespace

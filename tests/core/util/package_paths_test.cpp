@@ -1,8 +1,12 @@
 #include "core/util/PackagePaths.h"
+#include "support/RunAs.h"
 #include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -19,8 +23,11 @@ std::string Take(char* p)
     return s;
 }
 
-TEST(PackagePaths, UserIsTheArgumentElseLognameElseUserAndMustBeASafeName)
+TEST(PackagePaths, UserIsTheArgumentElseLognameElseUserElseTheAccountAndMustBeASafeName)
 {
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr) << "the test's own user needs an account";
+    const std::string accountName = account->pw_name;
     orvtest::ScratchDir dir;
     orvtest::ScopedInstallRoot root(dir.path());
     const std::string conf = dir.path() + "/usr/local/share/orvalen/printer/conf/";
@@ -34,7 +41,8 @@ TEST(PackagePaths, UserIsTheArgumentElseLognameElseUserAndMustBeASafeName)
         {"alice", "bob", "carol", "alice"},
         {nullptr, "bob", "carol", "bob"},
         {nullptr, nullptr, "carol", "carol"},
-        {nullptr, nullptr, nullptr, nullptr},
+        // Neither variable set (a session started without them): the account of the real user id.
+        {nullptr, nullptr, nullptr, accountName.c_str()},
         // A bad name fails; it does not fall back to the next source.
         {"..", "bob", "carol", nullptr},
         {".", "bob", "carol", nullptr},
@@ -57,6 +65,27 @@ TEST(PackagePaths, UserIsTheArgumentElseLognameElseUserAndMustBeASafeName)
             EXPECT_EQ(Take(GetUserOverlayDir(c.arg)), conf + c.expectedUser + "/overlay") << what;
         }
     }
+}
+
+// Without LOGNAME and USER the account name is used, as an ordinary user sees it; a user id the
+// password database does not know has no conf directory at all.
+TEST(PackagePaths, WithoutTheVariablesTheAccountOfTheRealUserIdIsTaken)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as other users";
+    orvtest::ScratchDir dir;
+    orvtest::ScopedInstallRoot root(dir.path());
+    ScopedEnv logname("LOGNAME", nullptr);
+    ScopedEnv user("USER", nullptr);
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const std::string expected = dir.path() + "/usr/local/share/orvalen/printer/conf/nobody";
+    EXPECT_EQ(orvtest::RunAs(nobody->pw_uid, nobody->pw_gid, [&] {
+                  return Take(GetUserConfPath(nullptr)) == expected ? 0 : 1;
+              }),
+              0);
+    const uid_t stranger = orvtest::UnusedUid();
+    ASSERT_NE(stranger, 0u);
+    EXPECT_EQ(orvtest::RunAs(stranger, stranger, [] { return GetUserConfPath(nullptr) == nullptr ? 0 : 1; }), 0);
 }
 
 TEST(PackagePaths, TmpOverlayPathNeedsAGivenSafeName)

@@ -1,5 +1,6 @@
 #include "gui/printer-setup/GuiTestSupport.h"
 
+#include "gui/kit/Screenshot.h"
 #include "gui/widgets/xList.h"
 
 
@@ -41,6 +42,10 @@ gboolean MessageBoxAnswers::Poll(gpointer self)
         g_object_get(window, "text", &text, NULL);
         pThis->m_texts.push_back(text != nullptr ? text : "");
         g_free(text);
+        if (!pThis->m_captureName.empty()) {
+            pThis->m_screenshots.push_back(orvgui::SaveScreenshot(window, pThis->m_captureName));
+            pThis->m_captureName.clear();
+        }
         int answer = GTK_RESPONSE_DELETE_EVENT;  // closed as the window manager would
         if (!pThis->m_answers.empty()) {
             answer = pThis->m_answers.front();

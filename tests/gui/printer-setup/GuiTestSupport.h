@@ -32,6 +32,10 @@ public:
 
     const std::vector<std::string>& Texts() const { return m_texts; }
     int Unexpected() const { return m_unexpected; }
+    // The next box is captured (orvgui::SaveScreenshot under this name) before it is answered;
+    // Screenshots() lists the files written.
+    void CaptureNextAs(const std::string& name) { m_captureName = name; }
+    const std::vector<std::string>& Screenshots() const { return m_screenshots; }
 
 private:
     static gboolean Poll(gpointer self);
@@ -40,6 +44,8 @@ private:
     std::vector<std::string> m_texts;
     int m_unexpected = 0;
     guint m_source = 0;
+    std::string m_captureName;
+    std::vector<std::string> m_screenshots;
 };
 
 // The program's application object with the given libcups table in place of the bound libcups

@@ -240,7 +240,7 @@ TEST_F(MainWindow, SavePromptYesWithAFailingSaveKeepsTheQueue)
     MessageBoxAnswers boxes({IDYES, IDOK});
     Select("mono");
     ASSERT_EQ(boxes.Texts().size(), 2u);
-    EXPECT_EQ(boxes.Texts()[1], "Cannot save data.");
+    EXPECT_EQ(boxes.Texts()[1].rfind("Cannot save data.\n", 0), 0u) << boxes.Texts()[1];
     EXPECT_STREQ(Win()->GetLoadedName(), "colour");
     EXPECT_TRUE(Win()->IsModified());
 }
@@ -266,7 +266,7 @@ TEST_F(MainWindow, ApplySavesAndClearsTheChangeOnlyWhenTheSaveSucceeds)
         MessageBoxAnswers boxes({IDOK});
         Click(IDC_MAIN_APPLY);
         ASSERT_EQ(boxes.Texts().size(), 1u);
-        EXPECT_EQ(boxes.Texts()[0], "Cannot save data.");
+        EXPECT_EQ(boxes.Texts()[0].rfind("Cannot save data.\n", 0), 0u) << boxes.Texts()[0];
     }
     EXPECT_TRUE(Win()->IsModified()) << "a failed save stays a change";
     EXPECT_TRUE(ApplySensitive());
