@@ -32,6 +32,10 @@ bool IsWritableKeyword(std::string_view keyword);
 bool IsWritableName(std::string_view name);
 bool IsCustomPaperId(long id);
 bool IsPaperSize(double millimetres);
+// A paper size the lines can carry: one of IsPaperSize that is at least one point, so that no
+// number written of it (points, millimetres with one decimal, inches with two) is 0 and the paper
+// reads back.
+bool IsWritablePaperSize(double millimetres);
 
 // One line with its line feed; nUnit 0 writes the page-size and page-region lines in inches. The
 // arguments must have passed the checks above.
