@@ -127,9 +127,18 @@ std::string PrivateScheduler::InstalledPpd(const std::string& name) const
     return m_root + ORV_CUPS_PPD_DIR "/" + name;
 }
 
+std::vector<std::string> PrivateScheduler::ClientEnvironment() const
+{
+    std::vector<std::string> env = {"CUPS_SERVER=" + Socket()};
+    if (m_sharedServerDirectory) {
+        env.push_back("CUPS_SERVERROOT=" + ServerDirectory());
+    }
+    return env;
+}
+
 RunResult PrivateScheduler::Client(const std::vector<std::string>& argv) const
 {
-    return Run(argv, {"CUPS_SERVER=" + Socket()});
+    return Run(argv, ClientEnvironment());
 }
 
 bool PrivateScheduler::AddQueue(const std::string& name, const std::string& ppdOrModel, const std::string& device,

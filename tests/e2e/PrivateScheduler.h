@@ -35,13 +35,26 @@ public:
 
     const std::string& Root() const { return m_root; }  // the staging tree, ORVALEN_TEST_ROOT of the jobs
     std::string Socket() const { return m_cupsdDir + "/cups.sock"; }
+    // The scheduler's ServerRoot: its configuration, and its queues' PPDs in "ppd/".
+    std::string ServerDirectory() const { return m_cupsdDir + "/etc"; }
+
+    // Clients as on a machine whose scheduler runs on it: they take the scheduler's server
+    // directory for their own (CUPS_SERVERROOT) as they take /etc/cups there. libcups then hands
+    // a client that may read a queue's PPD in that directory (root, members of the scheduler's
+    // group "lp") a symbolic link to the scheduler's copy instead of a downloaded file, as it does
+    // on a user's machine. Off by default: clients then keep the system's server directory and
+    // download every PPD. Changes only the environment of clients started afterwards.
+    void ShareServerDirectory(bool share) { m_sharedServerDirectory = share; }
+    // The environment entries that point a client program at this scheduler: CUPS_SERVER, and
+    // CUPS_SERVERROOT when clients share the server directory. Client runs its programs with them.
+    std::vector<std::string> ClientEnvironment() const;
     // The server as "localhost:PORT": clients given it (CUPS_SERVER) see the queues' URIs on that
     // port, so that programs connecting to a queue by its URI (lpoptions -l) reach this scheduler.
     std::string LoopbackServer() const { return "localhost:" + std::to_string(m_loopbackPort); }
     std::string OutputDir() const { return m_cupsdDir + "/out"; }
     std::string InstalledPpd(const std::string& name) const;  // e.g. "GC7350.ppd"
     // The PPD the scheduler keeps for a queue.
-    std::string QueuePpd(const std::string& queue) const { return m_cupsdDir + "/etc/ppd/" + queue + ".ppd"; }
+    std::string QueuePpd(const std::string& queue) const { return ServerDirectory() + "/ppd/" + queue + ".ppd"; }
     std::string ScratchPath(const std::string& relative) const { return m_scratch / relative; }
 
     // A CUPS client program (lpadmin, lp, lpstat, cancel, ...) run against this scheduler.
@@ -75,6 +88,7 @@ private:
     std::string m_root;
     std::string m_cupsdDir;
     bool m_started = false;
+    bool m_sharedServerDirectory = false;
 };
 
 }  // namespace orve2e
