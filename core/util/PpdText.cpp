@@ -57,14 +57,10 @@ char FoldCase(char c)
 
 }  // namespace
 
-bool ReadPpdText(const char* path, bool noFollow, std::string* text, mode_t* mode)
+bool ReadPpdTextFd(int fd, std::string* text, mode_t* mode)
 {
-    if (path == nullptr || text == nullptr) {
-        return false;
-    }
-    FileDescriptor fd(open(path, O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0)));
     struct stat st {};
-    if (fd.get() < 0 || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (fd < 0 || text == nullptr || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         static_cast<unsigned long long>(st.st_size) > kMaxPpdBytes) {
         return false;
     }
@@ -72,7 +68,7 @@ bool ReadPpdText(const char* path, bool noFollow, std::string* text, mode_t* mod
     std::string bytes;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -92,6 +88,15 @@ bool ReadPpdText(const char* path, bool noFollow, std::string* text, mode_t* mod
         *mode = st.st_mode & 07777;
     }
     return true;
+}
+
+bool ReadPpdText(const char* path, bool noFollow, std::string* text, mode_t* mode)
+{
+    if (path == nullptr || text == nullptr) {
+        return false;
+    }
+    FileDescriptor fd(open(path, O_RDONLY | O_CLOEXEC | (noFollow ? O_NOFOLLOW : 0)));
+    return ReadPpdTextFd(fd.get(), text, mode);
 }
 
 bool ReplacePpdText(const char* path, const std::string& text, mode_t mode)

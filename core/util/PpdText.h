@@ -19,6 +19,9 @@ inline constexpr size_t kMaxPpdBytes = size_t{32} << 20;
 // file's permission bits when given.
 bool ReadPpdText(const char* path, bool noFollow, std::string* text, mode_t* mode);
 
+// The same from an open descriptor, read from its current offset to its end.
+bool ReadPpdTextFd(int fd, std::string* text, mode_t* mode);
+
 // Writes text to a new file beside path with the given permission bits and renames it over path.
 // False when any step fails; path is then as it was and the new file is gone.
 bool ReplacePpdText(const char* path, const std::string& text, mode_t mode);

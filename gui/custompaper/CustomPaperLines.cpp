@@ -143,6 +143,12 @@ bool IsPaperSize(double millimetres)
     return std::isfinite(millimetres) && millimetres > 0.0 && millimetres <= kMaxPaperMillimetres;
 }
 
+bool IsWritablePaperSize(double millimetres)
+{
+    // One point (0.18 mm) is written as 0.2 mm and 0.01 in; anything smaller becomes 0 points.
+    return IsPaperSize(millimetres) && PointsOfMillimetres(millimetres) >= 1;
+}
+
 std::string PaperSizeText(PaperLine kind, int unit, double width, double length)
 {
     // The paper dimension is always written in inches, the imageable area always in millimetres,

@@ -38,6 +38,10 @@ bool IsWritableKeyword(std::string_view keyword);
 bool IsWritableName(std::string_view name);
 bool IsCustomPaperId(long id);
 bool IsPaperSize(double millimetres);
+// A paper size the lines can carry: one of IsPaperSize that is at least one point, so that no
+// number written of it (points, millimetres with one decimal, inches with two) is 0 and the paper
+// reads back.
+bool IsWritablePaperSize(double millimetres);
 
 // The size part of a choice text as the line of that kind writes it: " 100.0 x 150.0 mm", in
 // inches with two decimals (" 3.94 x 5.91 in") for the paper dimension and, with unit 0, for the

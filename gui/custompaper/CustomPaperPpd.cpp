@@ -120,8 +120,8 @@ WORD AddCustomPaperToPpd(const char* pszPpdPath, const char* pszKeyword, const t
     std::string_view keyword;
     std::string_view name;
     if (pPaper == nullptr || !BoundedText(pszKeyword, &keyword) || !BoundedText(pPaper->szName, &name) ||
-        !IsWritableKeyword(keyword) || !IsWritableName(name) || !IsCustomPaperId(nID) || !IsPaperSize(dWidth) ||
-        !IsPaperSize(dLength)) {
+        !IsWritableKeyword(keyword) || !IsWritableName(name) || !IsCustomPaperId(nID) || !IsWritablePaperSize(dWidth) ||
+        !IsWritablePaperSize(dLength)) {
         return kNotRewritten;
     }
     std::string text;

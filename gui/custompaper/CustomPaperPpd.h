@@ -56,7 +56,7 @@ tagCUSTOMPAPER* ParseCustomPageSizeLine(const char* pszLine);
 // with the file unchanged when the arguments cannot be written (keyword of 1..127 bytes without
 // blanks, "/" or ":"; name of at most 127 bytes of UTF-8 without control characters or ":", every
 // character one the PPD's encoding carries, short enough for the choice texts; id 457..32767;
-// sizes above 0 and at most 100 m), when the file is not a regular file, when a place is missing
+// sizes of at least one point, 0.18 mm, and at most 100 m), when the file is not a regular file, when a place is missing
 // or not where it belongs, when the page-size option already has the keyword, or when writing
 // fails.
 WORD AddCustomPaperToPpd(const char* pszPpdPath, const char* pszKeyword, const tagCUSTOMPAPER* pPaper, int nID,

@@ -37,6 +37,13 @@ bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = orv::LineText(*text, lines[i]);
         if (orv::StartsWithNoCase(line, defaultKeyword)) {
+            // A quoted value may run on over further lines, which a rewrite of this line alone
+            // would turn into statements of their own. An option's default is a choice keyword,
+            // never quoted: such a PPD was edited by hand and is not rewritten.
+            const std::string_view value = orv::SkipBlanks(line.substr(defaultKeyword.size()));
+            if (!value.empty() && value[0] == '"') {
+                return false;
+            }
             // Keep the keyword as written and the line's own ending.
             out.append(*text, lines[i].begin, defaultKeyword.size());
             out += ' ';

@@ -2,16 +2,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
-#include <cups/ppd.h>
-
 #include "core/util/PpdText.h"
-
-// libcups marks cupsGetPPD3 deprecated with the rest of its PPD functions; it is still how a
-// client fetches a queue's PPD.
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include "platform/companion/CompanionArgs.h"
+#include "platform/companion/PpdChoices.h"
+#include "platform/companion/PpdIdentity.h"
 
 namespace orvcompanion {
 
@@ -115,24 +114,59 @@ bool SchedulerQueue::Open(const std::string& queue, std::string* error)
 
 bool SchedulerQueue::FetchPpd(std::string* text, std::string* error)
 {
-    char path[1024] = "";
-    time_t modified = 0;
-    const http_status_t status = cupsGetPPD3(m_http, m_name.c_str(), &modified, path, sizeof path);
+    // Always over the scheduler's connection, into an unnamed file of this program's own.
+    // cupsGetPPD3 would hand a client that may read the scheduler's own copy (root or a member of
+    // its group, on the scheduler's machine) a symbolic link to that copy instead, and this
+    // program opens no PPD through a link.
+    if (!IsQueueName(m_name)) {
+        *error = "\"" + m_name + "\" is not a queue name";
+        return false;
+    }
+    const std::string resource = "/printers/" + m_name + ".ppd";
+    std::unique_ptr<FILE, FileCloser> file(std::tmpfile());
+    if (!file) {
+        *error = std::string("cannot stage the PPD of the queue \"") + m_name + "\": " + std::strerror(errno);
+        return false;
+    }
+    const int fd = fileno(file.get());
+    const http_status_t status = cupsGetFd(m_http, resource.c_str(), fd);
     if (status != HTTP_STATUS_OK) {
-        if (path[0] != '\0') {
-            unlink(path);
-        }
         *error = status == HTTP_STATUS_NOT_FOUND
                      ? "the queue \"" + m_name + "\" has no PPD"
                      : RequestFailure("cannot fetch the PPD of the queue \"" + m_name + "\"");
         return false;
     }
-    const bool read = orv::ReadPpdText(path, true, text, nullptr);
-    unlink(path);
-    if (!read) {
-        *error = "cannot read the PPD of the queue \"" + m_name + "\"";
+    if (lseek(fd, 0, SEEK_SET) != 0 || !orv::ReadPpdTextFd(fd, text, nullptr)) {
+        *error = "cannot read the PPD of the queue \"" + m_name + "\" (unreadable or too large for a PPD)";
+        return false;
     }
-    return read;
+    return true;
+}
+
+bool SchedulerQueue::InstallPpd(const std::string& text, std::string* error)
+{
+    // A PPD of another model or another driver would leave the queue printing with model data
+    // that is not its printer's, or no longer a queue of this driver at all.
+    std::string current;
+    if (!FetchPpd(&current, error)) {
+        return false;
+    }
+    std::string reason;
+    const PpdPtr installed = OpenPpdText(current, &reason);
+    if (!installed) {
+        *error = "the PPD of the queue \"" + m_name + "\" is not readable: " + reason;
+        return false;
+    }
+    const PpdPtr given = OpenPpdText(text, &reason);
+    if (!given) {
+        *error = "the PPD file is not a PPD: " + reason;
+        return false;
+    }
+    if (!IsSameDriverAndModel(installed.get(), given.get(), &reason)) {
+        *error = "refused for the queue \"" + m_name + "\": " + reason;
+        return false;
+    }
+    return Change(&text, JobDefaults {}, error);
 }
 
 bool SchedulerQueue::Change(const std::string* ppd, const JobDefaults& job, std::string* error)

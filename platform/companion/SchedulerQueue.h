@@ -26,11 +26,14 @@ public:
     // The queue's name as the scheduler spells it.
     const std::string& Name() const { return m_name; }
 
-    // The queue's PPD as text; false with a message when it has none or it cannot be fetched.
+    // The queue's PPD as text, fetched over the connection into a file of the program's own;
+    // false with a message when it has none or it cannot be fetched.
     bool FetchPpd(std::string* text, std::string* error);
 
-    // Makes text the queue's PPD; false with a message when the scheduler refuses or fails.
-    bool InstallPpd(const std::string& text, std::string* error) { return Change(&text, JobDefaults {}, error); }
+    // Makes text the queue's PPD when it is a PPD of this driver for the same model as the
+    // queue's current one (IsSameDriverAndModel); false with a message when it is not, when the
+    // current PPD cannot be fetched, or when the scheduler refuses or fails.
+    bool InstallPpd(const std::string& text, std::string* error);
 
     // In one request, so that the queue takes both or neither: makes *ppd (unless null) the
     // queue's PPD and the set members of job its job defaults ("copies-default",

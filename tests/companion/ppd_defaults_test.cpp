@@ -59,4 +59,31 @@ TEST(PpdDefaults, AnOptionTheTextDoesNotHaveIsRefused)
     }
 }
 
+// A quoted value may run on over several lines; rewriting its first line alone would turn the
+// rest into statements of their own (here the model data file). Such a hand-edited PPD is left as
+// it is, whichever of the option's default lines is quoted.
+TEST(PpdDefaults, AQuotedDefaultIsNotRewritten)
+{
+    const std::string opening = "*OpenUI *MediaType/Media: PickOne\n";
+    const std::string rest = "*MediaType Plain/Plain: \"\"\n*CloseUI: *MediaType\n";
+    struct Case {
+        const char* what;
+        std::string defaults;
+    };
+    const Case cases[] = {
+        {"a value over three lines",
+         "*DefaultMediaType: \"Plain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n*% end\"\n"},
+        {"a value on one line", "*DefaultMediaType: \"Plain\"\n"},
+        {"blanks before the quote, CRLF", "*DefaultMediaType:\t \"Plain\r\n*% end\"\r\n"},
+        {"the second default line", "*DefaultMediaType: Plain\n*DefaultMediaType: \"Plain\n*% end\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = opening + c.defaults + rest;
+        std::string changed = text;
+        EXPECT_FALSE(orvcompanion::SetPpdDefault(&changed, "MediaType", "Thick"));
+        EXPECT_EQ(text, changed);
+    }
+}
+
 }  // namespace

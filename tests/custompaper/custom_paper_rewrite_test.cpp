@@ -199,6 +199,36 @@ TEST(AddCustomPaper, RefusesWhatCannotBeWritten)
     EXPECT_EQ(0, AddCustomPaperToPpd(dir.path().c_str(), "userpaper457", &kLabel, 457, 1, 100, 150));
 }
 
+// A size under one point is written as 0 points, as "0.0" mm or "0.00" in, and the reader cannot
+// take such a paper back: it is refused in either unit and either direction. One point, the
+// smallest size written as non-zero everywhere, is added and reads back.
+TEST(AddCustomPaper, RefusesSizesItWouldWriteAsZero)
+{
+    orvtest::ScratchDir dir;
+    const std::string ppd = orvtest::SmallPpd();
+    const std::string path = dir.WriteFile("q.ppd", ppd);
+    for (const int unit : {0, 1}) {
+        for (const double tiny : {0.001, 0.04, 0.1, 0.17}) {
+            SCOPED_TRACE("unit " + std::to_string(unit) + ", " + std::to_string(tiny) + " mm");
+            EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, tiny, 150.0));
+            EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, 100.0, tiny));
+            EXPECT_EQ(ppd, ReadBytes(path));
+        }
+    }
+    for (const int unit : {0, 1}) {
+        SCOPED_TRACE("unit " + std::to_string(unit));
+        const std::string onePoint = dir.WriteFile("point-" + std::to_string(unit) + ".ppd", ppd);
+        ASSERT_EQ(1, AddCustomPaperToPpd(onePoint.c_str(), "userpaper457", &kLabel, 457, unit, 0.18, 0.18));
+        int count = 0;
+        tagCUSTOMPAPER* read = ReadCustomPapersFromPpd(onePoint.c_str(), &count);
+        ASSERT_EQ(1, count);
+        // Written as 0.2 mm or 0.01 in.
+        EXPECT_NEAR(unit == 0 ? 0.254 : 0.2, read[0].dWidth, 1e-9);
+        EXPECT_NEAR(unit == 0 ? 0.254 : 0.2, read[0].dLength, 1e-9);
+        std::free(read);
+    }
+}
+
 TEST(AddCustomPaper, KeepsTheFilesModeAndLeavesSymbolicLinksAlone)
 {
     for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0444)}) {

@@ -4,6 +4,7 @@
 // every failure exits non-zero with a message and leaves the queue as it was.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "core/InstallPaths.h"
 #include "e2e/E2eSupport.h"
 #include "gui/custompaper/CustomPaperPpd.h"
+#include "support/RunAs.h"
 #include "support/ScratchDir.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // libcups's PPD functions
@@ -141,6 +143,21 @@ QueueState StateOf(const PrivateScheduler& scheduler, const std::string& queue)
     return state;
 }
 
+// text with every line that starts with prefix replaced by replacement ("" drops the line).
+std::string WithLinesReplaced(const std::string& text, const std::string& prefix, const std::string& replacement)
+{
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) != 0) {
+            out += line + "\n";
+        } else if (!replacement.empty()) {
+            out += replacement + "\n";
+        }
+    }
+    return out;
+}
+
 RunResult RunCompanion(const PrivateScheduler& scheduler, const std::vector<std::string>& args,
                        const std::string& server = std::string())
 {
@@ -243,6 +260,16 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
 {
     AddQueue("cfail");
     AddQueue("cmember");
+    // Edited by hand: the media type's default is quoted and runs on over the next lines, which a
+    // rewrite of its first line alone would turn into statements of their own.
+    orvtest::ScratchDir dir;
+    const std::string quoted =
+        dir.WriteFile("quoted.ppd", WithLinesReplaced(ReadFileText(m_scheduler->InstalledPpd("GC7350.ppd")),
+                                                      "*DefaultMediaType:",
+                                                      "*DefaultMediaType: \"Plain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n"
+                                                      "*% end of the default\""));
+    std::string error;
+    ASSERT_TRUE(m_scheduler->AddQueue("cquoted", quoted, "", {}, &error)) << error;
     const RunResult joined = m_scheduler->Client({"lpadmin", "-p", "cmember", "-c", "cclass"});
     ASSERT_EQ(0, joined.status) << joined.output;
     struct Case {
@@ -267,15 +294,17 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
         {"copies that are no count", {"-S", "-pcfail", "-oCollate=True", "-ocopies=3x"}, "not \"3x\""},
         {"copies with a choice the PPD lacks",
          {"-S", "-pcfail", "-ocopies=4", "-oDuplex=Sideways"}, "no choice \"Sideways\""},
+        {"a quoted default that spans lines", {"-S", "-pcquoted", "-oMediaType=Thick"}, "\"MediaType\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QueueState before = StateOf(*m_scheduler, "cfail");
+        const std::string queue = c.args.size() > 1 && c.args[1] == "-pcquoted" ? "cquoted" : "cfail";
+        const QueueState before = StateOf(*m_scheduler, queue);
         const RunResult run = RunCompanion(*m_scheduler, c.args, c.server);
         EXPECT_NE(0, run.status);
         EXPECT_NE(std::string::npos, run.output.find(c.says)) << run.output;
         EXPECT_NE(std::string::npos, run.output.find("L_QW7RMTEKB: ")) << run.output;
-        EXPECT_TRUE(before == StateOf(*m_scheduler, "cfail")) << "the queue changed";
+        EXPECT_TRUE(before == StateOf(*m_scheduler, queue)) << "the queue changed";
     }
 }
 
@@ -344,6 +373,17 @@ TEST_F(Companion, InstallFailuresSayWhyAndLeaveTheQueueAsItWas)
     const std::string ppdText = ReadFileText(good);
     const std::string headless = dir.WriteFile("headless.ppd", ppdText.substr(ppdText.find('\n') + 1));
     mkdir((dir / "directory.ppd").c_str(), 0755);
+    // Another model's PPD of this driver, and PPDs that are not this driver's: without the
+    // attribute that marks the driver's PPDs, or without the model data file.
+    const std::string otherModel = dir.WriteFile("GM4150.ppd", ReadFileText(m_scheduler->InstalledPpd("GM4150.ppd")));
+    const std::string noUtility = dir.WriteFile("no-utility.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr Utility:", ""));
+    const std::string noModel = dir.WriteFile("no-model.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr SPCFILE:", ""));
+    const std::string otherUtility = dir.WriteFile(
+        "other-utility.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr Utility:", "*OrvalenAttr Utility: \"Other\""));
+    // A queue whose own PPD is not this driver's takes none of the driver's PPDs either.
+    const std::string foreign = dir.WriteFile("foreign.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr ", ""));
+    std::string error;
+    ASSERT_TRUE(m_scheduler->AddQueue("cforeign", foreign, "", {}, &error)) << error;
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -361,14 +401,21 @@ TEST_F(Companion, InstallFailuresSayWhyAndLeaveTheQueueAsItWas)
         {"no scheduler", {"-C", "-pcbad", "-c" + good}, "cannot reach the print scheduler", "/nonexistent/orv/cups.sock"},
         {"no file given", {"-C", "-pcbad"}, "no PPD file"},
         {"options with -C", {"-C", "-pcbad", "-c" + good, "-oPageSize=A4"}, "-o goes with -S"},
+        {"another model's PPD", {"-C", "-pcbad", "-c" + otherModel},
+         "another model (model data \"GM4150.pcsp\", the queue's is \"GC7350.pcsp\")"},
+        {"a PPD without the driver's mark", {"-C", "-pcbad", "-c" + noUtility}, "not one of this driver's PPDs"},
+        {"a PPD of another utility", {"-C", "-pcbad", "-c" + otherUtility}, "not one of this driver's PPDs"},
+        {"a PPD without a model data file", {"-C", "-pcbad", "-c" + noModel}, "not one of this driver's PPDs"},
+        {"a queue that is not the driver's", {"-C", "-pcforeign", "-c" + good}, "not one of this driver's queues"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QueueState before = StateOf(*m_scheduler, "cbad");
+        const std::string queue = c.args[1] == "-pcforeign" ? "cforeign" : "cbad";
+        const QueueState before = StateOf(*m_scheduler, queue);
         const RunResult run = RunCompanion(*m_scheduler, c.args, c.server);
         EXPECT_NE(0, run.status);
         EXPECT_NE(std::string::npos, run.output.find(c.says)) << run.output;
-        EXPECT_TRUE(before == StateOf(*m_scheduler, "cbad")) << "the queue changed";
+        EXPECT_TRUE(before == StateOf(*m_scheduler, queue)) << "the queue changed";
     }
     // A PPD that the user running the program may not read (the program run as "nobody").
     if (getuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
@@ -410,6 +457,62 @@ TEST_F(Companion, MissingAdministrativeRightsAreNamed)
         EXPECT_NE(0, run.status);
         EXPECT_NE(std::string::npos, run.output.find("administrative rights")) << run.output;
         EXPECT_TRUE(before == StateOf(restricted, "clocked")) << "the queue changed";
+    }
+}
+
+// On a machine whose scheduler runs on it, clients share the scheduler's server directory, and
+// libcups answers the PPD fetch of a client that may read the scheduler's own copy (root, a member
+// of group lp) with a symbolic link to that copy. The defaults are stored all the same, for those
+// users and for an ordinary one, who gets a downloaded copy.
+TEST_F(Companion, StoreWorksForEveryUserWhenTheClientSharesTheSchedulersDirectory)
+{
+    if (getuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) {
+        GTEST_SKIP() << "running the program as other users needs root and setpriv";
+    }
+    const group* lp = getgrnam("lp");
+    const uid_t other = orvtest::UnusedUid();
+    ASSERT_NE(nullptr, lp) << "no group lp";
+    ASSERT_NE(0u, other);
+    PrivateScheduler normal;
+    SchedulerSetup setup;
+    setup.sharedServerRoot = true;
+    std::string error;
+    ASSERT_TRUE(normal.Start(setup, &error)) << error;
+    ASSERT_TRUE(normal.AddQueue("cshared", normal.InstalledPpd("GC7350.ppd"), "", {}, &error)) << error;
+    const std::string nobody = "--regid=65534";
+    const std::string asOther = "--reuid=" + std::to_string(other);
+    struct Case {
+        const char* who;
+        std::vector<std::string> ids;  // setpriv's arguments; none for root
+        gid_t group;
+        std::vector<gid_t> groups;
+        bool readsTheSchedulersCopy;  // and so gets a link from libcups
+        const char* mediaType;
+    };
+    const Case cases[] = {
+        {"root", {}, 0, {}, true, "Thick"},
+        {"a member of group lp", {asOther, nobody, "--groups=" + std::to_string(lp->gr_gid)}, 65534, {lp->gr_gid}, true,
+         "Labels"},
+        {"an ordinary user", {asOther, nobody, "--clear-groups"}, 65534, {}, false, "Recycled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        // libcups links to the scheduler's copy exactly when the client may read it.
+        const std::string copy = normal.QueuePpd("cshared");
+        const int reads = orvtest::RunAs(c.ids.empty() ? 0 : other, c.group,
+                                         [&] { return access(copy.c_str(), R_OK) == 0 ? 0 : 1; }, c.groups);
+        ASSERT_EQ(c.readsTheSchedulersCopy ? 0 : 1, reads) << copy;
+
+        std::vector<std::string> argv;
+        if (!c.ids.empty()) {
+            argv = {"setpriv"};
+            argv.insert(argv.end(), c.ids.begin(), c.ids.end());
+        }
+        argv.insert(argv.end(), {normal.Root() + orv::kCompanionProgram, "-S", "-pcshared",
+                                 std::string("-oMediaType=") + c.mediaType});
+        const RunResult run = orve2e::Run(argv, normal.ClientEnvironment());
+        EXPECT_EQ(0, run.status) << run.output;
+        EXPECT_EQ(c.mediaType, LpoptionsDefaults(normal, "cshared").at("MediaType"));
     }
 }
 
