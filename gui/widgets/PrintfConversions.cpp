@@ -41,7 +41,7 @@ const char kConversionLetters[] = "diouxXeEfFgGaAcspnmCS";
 // changes the type read.
 std::string ArgumentRead(const std::string& conversion)
 {
-    if (conversion.empty() || conversion == "*" || conversion == "?") {
+    if (conversion.empty() || conversion == "*" || conversion[0] == '?') {
         return conversion;
     }
     std::string modifier = conversion.substr(0, conversion.size() - 1);
@@ -98,6 +98,7 @@ std::vector<std::string> PrintfConversions(const char* pszText)
             ++p;
             continue;
         }
+        const char* start = p;
         ++p;
         if (*p == '%') {
             ++p;
@@ -125,8 +126,13 @@ std::vector<std::string> PrintfConversions(const char* pszText)
             conversions.push_back(conversion);
         } else {
             // Not a conversion printf would read an argument for in a known way: it counts as a
-            // mark of its own, so that a replacement cannot trade it for a real conversion.
-            conversions.push_back("?");
+            // mark of its own, with its text, so that a replacement cannot trade it for a real
+            // conversion: the C library reads more than this list knows ("%1$s", "%Id"), and a mark
+            // stands only for the very same characters.
+            if (*p != '\0') {
+                ++p;
+            }
+            conversions.push_back("?" + std::string(start, p));
         }
     }
     return conversions;
@@ -140,6 +146,10 @@ bool SamePrintfConversions(const char* pszReplacement, const char* pszProgramTex
         return false;
     }
     for (size_t i = 0; i < program.size(); ++i) {
+        // "%n" writes through its argument: no text from a file may carry one.
+        if (replacement[i].back() == 'n' && replacement[i][0] != '?') {
+            return false;
+        }
         if (ArgumentRead(replacement[i]) != ArgumentRead(program[i])) {
             return false;
         }

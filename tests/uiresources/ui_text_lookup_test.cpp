@@ -35,11 +35,12 @@ TEST(PrintfConversions, ConversionsInOrder)
         {"%.*s", {"*", "s"}},
         {"%hhu %zu %jd", {"hhu", "zu", "jd"}},
         {"%n", {"n"}},
-        {"100%", {"?"}},
-        {"(25 - 400 %)", {"?"}},
+        {"100%", {"?%"}},
+        {"(25 - 400 %)", {"?%)"}},
         {"%%%s", {"s"}},
-        {"%q", {"?"}},
-        {"%5", {"?"}},
+        {"%q", {"?%q"}},
+        {"%5", {"?%5"}},
+        {"%1$n", {"?%1$"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(orv::PrintfConversions(c.text), c.expected) << c.text;
@@ -74,6 +75,11 @@ TEST(PrintfConversions, ConversionsReadingTheSameTypeAreEquivalent)
         {"%i", "%d %d", false},
         {"%*i", "%*d", true},
         {"%n", "%d", false},
+        {"%n", "%n", false},                // writes through its argument: never from a file
+        {"(25 - 400 %)", "(25 - 400 %)", true},  // a stray "%" kept as it is
+        {"(25 - 400 %1$n)", "(25 - 400 %)", false},  // positional, unknown to the list: not a stray "%"
+        {"%Is", "%)", false},               // the C library's "I" flag: reads a string
+        {"100%", "%q", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(orv::SamePrintfConversions(c.replacement, c.program), c.same)
