@@ -69,8 +69,8 @@ bool StoreDefaults(const CompanionRequest& request, std::string* error)
     TakeCollateDefault(defaults, &job);
     std::string rewritten = text;
     for (const auto& [keyword, choice] : DefaultLinesFor(ppd.get(), defaults)) {
-        const bool required = std::find_if(defaults.begin(), defaults.end(), [&](const auto& d) {
-                                  return d.first == keyword;
+        const bool required = std::find_if(defaults.begin(), defaults.end(), [&name = keyword](const auto& d) {
+                                  return d.first == name;
                               }) != defaults.end();
         if (!SetPpdDefault(&rewritten, keyword, choice) && required) {
             *error = "the PPD of the queue \"" + queue.Name() + "\" has no place for the default of \"" + keyword +

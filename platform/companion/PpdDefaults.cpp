@@ -24,6 +24,35 @@ bool OpensOption(std::string_view line, std::string_view keyword)
     return false;
 }
 
+// Whether a statement line leaves a quoted value open: its value (after the first ":") holds an odd
+// number of '"'. A PPD string cannot hold a '"' of its own (it is written "<22>"), so the count
+// decides. Comments ("*%") and lines that are no statement open nothing.
+bool OpensQuotedValue(std::string_view line)
+{
+    if (line.size() < 2 || line[0] != '*' || line[1] == '%') {
+        return false;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+        return false;
+    }
+    size_t quotes = 0;
+    for (const char c : line.substr(colon + 1)) {
+        quotes += c == '"' ? 1 : 0;
+    }
+    return quotes % 2 != 0;
+}
+
+// Whether a line inside a quoted value closes it: it holds an odd number of '"'.
+bool ClosesQuotedValue(std::string_view line)
+{
+    size_t quotes = 0;
+    for (const char c : line) {
+        quotes += c == '"' ? 1 : 0;
+    }
+    return quotes % 2 != 0;
+}
+
 }  // namespace
 
 bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view choice)
@@ -34,8 +63,16 @@ bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view
     out.reserve(text->size() + 64);
     bool set = false;
     size_t openLine = lines.size();
+    bool inQuotedValue = false;  // the line is part of a value that an earlier line opened
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = orv::LineText(*text, lines[i]);
+        if (inQuotedValue) {
+            // Text of another statement's value, whatever it looks like: never a statement.
+            inQuotedValue = !ClosesQuotedValue(line);
+            out.append(*text, lines[i].begin, lines[i].next - lines[i].begin);
+            continue;
+        }
+        inQuotedValue = OpensQuotedValue(line);
         if (orv::StartsWithNoCase(line, defaultKeyword)) {
             // A quoted value may run on over further lines, which a rewrite of this line alone
             // would turn into statements of their own. An option's default is a choice keyword,

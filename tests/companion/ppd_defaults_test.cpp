@@ -86,4 +86,36 @@ TEST(PpdDefaults, AQuotedDefaultIsNotRewritten)
     }
 }
 
+// A line that reads like a default but lies inside another statement's quoted value is part of
+// that value: rewriting it would change the value. Only the option's real default line changes.
+TEST(PpdDefaults, ALineInsideAnotherStatementsQuotedValueIsLeftAlone)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        bool set;
+        std::string expected;
+    };
+    const std::string open = "*OpenUI *Duplex/Two-Sided: PickOne\n";
+    const std::string close = "*Duplex DuplexNoTumble/Long Edge: \"\"\n*CloseUI: *Duplex\n";
+    const Case cases[] = {
+        {"a choice's code over three lines, after the default",
+         open + "*DefaultDuplex: None\n*Duplex None/Off: \"\n*DefaultDuplex: None\n\"\n" + close, true,
+         open + "*DefaultDuplex: DuplexNoTumble\n*Duplex None/Off: \"\n*DefaultDuplex: None\n\"\n" + close},
+        {"no default line of its own: one is added after the opening, the value kept",
+         "*Duplex None/Off: \"\n*OpenUI *Duplex/Fake: PickOne\n*DefaultDuplex: None\n\"\n" + open + close, true,
+         "*Duplex None/Off: \"\n*OpenUI *Duplex/Fake: PickOne\n*DefaultDuplex: None\n\"\n" + open +
+             "*DefaultDuplex: DuplexNoTumble\n" + close},
+        {"a comment with a quote opens nothing",
+         "*% a \"quoted\n" + open + "*DefaultDuplex: None\n" + close, true,
+         "*% a \"quoted\n" + open + "*DefaultDuplex: DuplexNoTumble\n" + close},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string changed = c.text;
+        EXPECT_EQ(c.set, orvcompanion::SetPpdDefault(&changed, "Duplex", "DuplexNoTumble"));
+        EXPECT_EQ(c.expected, changed);
+    }
+}
+
 }  // namespace
