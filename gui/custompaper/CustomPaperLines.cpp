@@ -146,7 +146,13 @@ bool IsPaperSize(double millimetres)
 bool IsWritablePaperSize(double millimetres)
 {
     // One point (0.18 mm) is written as 0.2 mm and 0.01 in; anything smaller becomes 0 points.
-    return IsPaperSize(millimetres) && PointsOfMillimetres(millimetres) >= 1;
+    if (!IsPaperSize(millimetres) || PointsOfMillimetres(millimetres) < 1) {
+        return false;
+    }
+    // The paper dimension is written in inches with two decimals: rounded up, a size at the upper
+    // limit would read back above it (100000 mm is written 3937.01 in, 100000.05 mm).
+    const double inchesWritten = std::round(millimetres / kMillimetresPerInch * 100.0) / 100.0;
+    return IsPaperSize(inchesWritten * kMillimetresPerInch);
 }
 
 std::string PaperSizeText(PaperLine kind, int unit, double width, double length)

@@ -229,6 +229,26 @@ TEST(AddCustomPaper, RefusesSizesItWouldWriteAsZero)
     }
 }
 
+// At the upper limit the sizes written in inches (two decimals) round up past it: the paper would
+// be written and then never read back. Just under, it reads back within the limit.
+TEST(AddCustomPaper, RefusesSizesThatWouldReadBackAboveTheLimit)
+{
+    orvtest::ScratchDir dir;
+    const std::string ppd = orvtest::SmallPpd();
+    for (const int unit : {0, 1}) {
+        SCOPED_TRACE("unit " + std::to_string(unit));
+        const std::string path = dir.WriteFile("limit-" + std::to_string(unit) + ".ppd", ppd);
+        EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, 100000.0, 100.0));
+        EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, 100.0, 100000.0));
+        EXPECT_EQ(ppd, ReadBytes(path));
+        ASSERT_EQ(1, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, 99990.0, 100.0));
+        int count = 0;
+        tagCUSTOMPAPER* read = ReadCustomPapersFromPpd(path.c_str(), &count);
+        EXPECT_EQ(1, count);
+        std::free(read);
+    }
+}
+
 TEST(AddCustomPaper, KeepsTheFilesModeAndLeavesSymbolicLinksAlone)
 {
     for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604), mode_t(0444)}) {
