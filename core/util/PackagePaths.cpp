@@ -2,6 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/util/SafeName.h"
+#include "core/util/UserConfDir.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -88,7 +89,7 @@ char* GetUserOverlayDir(const char* pszUser)
     char* result = nullptr;
     if (conf[0] != '\0') {
         try {
-            result = HeapCopy(std::string(conf) + "/overlay");
+            result = HeapCopy(std::string(conf) + "/" + kUserOverlayDirName);
         } catch (const std::bad_alloc&) {
             result = nullptr;
         }

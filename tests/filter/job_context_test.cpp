@@ -6,10 +6,13 @@
 #include "core/InstallPaths.h"
 #include "core/settings/DevModeService.h"
 #include "filter/job/JobContext.h"
+#include "support/RunAs.h"
 #include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -296,6 +299,44 @@ TEST_F(JobContext, SavedSettingsPlantedByAnotherUserAreNotUsed)
             EXPECT_NE(log.find("ERROR: (PID "), std::string::npos) << log;
             EXPECT_NE(log.find(") Saved settings of user alice for office not used"), std::string::npos) << log;
             EXPECT_NE(log.find(c.pszWhy), std::string::npos) << log;
+        }
+    }
+}
+
+// A user's directory made under a umask of 077 keeps the print system out: the job prints with the
+// defaults as before, but the log says why the saved settings were not used.
+TEST_F(JobContext, SavedSettingsThePrintSystemMayNotReadAreLogged)
+{
+    const passwd* lp = geteuid() == 0 ? getpwnam("lp") : nullptr;
+    if (lp == nullptr) {
+        GTEST_SKIP() << "needs root and the print system's account";
+    }
+    const uid_t lpUid = lp->pw_uid;
+    const gid_t lpGid = lp->pw_gid;
+    JobPtr reference(Create("GM4150", "1", ""));
+    ASSERT_NE(reference, nullptr);
+    DRVDEVMODE saved = reference->devmode;
+    reference.reset();
+    saved.priv.dmJobSpool = 6;  // taken only when the record is read
+    m_install.WriteSavedSettings("alice", "office", &saved, sizeof saved, 1);
+    const std::string dir = orv::InstalledPath(orv::kConfDir) + "alice";
+    ASSERT_EQ(chmod(m_install.root().path().c_str(), 0755), 0);
+    for (const mode_t mode : {mode_t{0755}, mode_t{0700}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(dir.c_str(), mode), 0);
+        orvtest::StderrCapture err(m_install.root() / "err.txt");
+        const int securePrint = orvtest::RunAs(lpUid, lpGid, [&] {
+            JobPtr job(Create("GM4150", "1", ""));
+            return job != nullptr ? static_cast<int>(job->dwSecurePrint) : 99;
+        });
+        const std::string log = err.Take();
+        if (mode == 0755) {
+            EXPECT_EQ(securePrint, 1) << log;
+            EXPECT_EQ(log.find("not used"), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(securePrint, 0) << log;
+            EXPECT_NE(log.find(") Saved settings of user alice for office not used"), std::string::npos) << log;
+            EXPECT_NE(log.find("cannot be read by user id " + std::to_string(lpUid)), std::string::npos) << log;
         }
     }
 }
