@@ -1,10 +1,14 @@
 #include "gui/CompanionProgram.h"
 
 #include "core/InstallPaths.h"
+#include "gui/LoopWait.h"
+#include "gui/WaitLimits.h"
 
 #include <glib.h>
 #include <sys/wait.h>
+#include <signal.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -43,10 +47,40 @@ std::vector<std::string> BuildCustomPaperArgv(const char* queue, const char* ppd
             std::string("-c") + (ppdPath != nullptr ? ppdPath : "")};
 }
 
-bool RunCompanion(const std::vector<std::string>& argv)
+bool CompanionRun::Succeeded() const
 {
+    return end == CompanionEnd::Exited && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0;
+}
+
+namespace {
+
+CompanionStoppedHandler g_stoppedHandler = nullptr;
+
+struct ChildState {
+    bool ended = false;
+    int waitStatus = 0;
+};
+
+void OnChildEnded(GPid pid, gint waitStatus, gpointer data)
+{
+    auto* state = static_cast<ChildState*>(data);
+    state->ended = true;
+    state->waitStatus = waitStatus;
+    g_spawn_close_pid(pid);
+}
+
+}  // namespace
+
+void SetCompanionStoppedHandler(CompanionStoppedHandler handler)
+{
+    g_stoppedHandler = handler;
+}
+
+CompanionRun RunCompanionWithin(const std::vector<std::string>& argv, int limitMs)
+{
+    CompanionRun run;
     if (argv.empty()) {
-        return false;
+        return run;
     }
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -55,20 +89,50 @@ bool RunCompanion(const std::vector<std::string>& argv)
     }
     args.push_back(nullptr);
 
-    gint waitStatus = 0;
+    GPid pid = 0;
     GError* error = nullptr;
-    const gboolean started = g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_LEAVE_DESCRIPTORS_OPEN, nullptr,
-                                          nullptr, nullptr, nullptr, &waitStatus, &error);
+    const gboolean started =
+        g_spawn_async(nullptr, args.data(), nullptr,
+                      static_cast<GSpawnFlags>(G_SPAWN_LEAVE_DESCRIPTORS_OPEN | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                      nullptr, &pid, &error);
     if (!started) {
         std::printf("%s could not be started: %s\n", argv[0].c_str(), error != nullptr ? error->message : "");
+        std::fflush(stdout);
         if (error != nullptr) {
             g_error_free(error);
         }
-        return false;
+        return run;
     }
-    if (!WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0) {
-        std::printf("%s failed (wait status %d)\n", argv[0].c_str(), waitStatus);
-        return false;
+    // The state lives until the child has been reaped: the watch is never left behind.
+    ChildState child;
+    g_child_watch_add(pid, &OnChildEnded, &child);
+    ScopedWait wait;
+    const auto ended = [&child] { return child.ended; };
+    run.end = CompanionEnd::Exited;
+    if (!TurnLoopUntil(ended, limitMs)) {
+        std::printf("%s did not end within %d ms and is stopped\n", argv[0].c_str(), limitMs);
+        std::fflush(stdout);
+        run.end = CompanionEnd::TimedOut;
+        kill(pid, SIGTERM);
+        if (!TurnLoopUntil(ended, kCompanionStopGraceMs)) {
+            kill(pid, SIGKILL);
+            // A killed process ends at once; its watch fires when it has been reaped.
+            TurnLoopUntil(ended, INT32_MAX);
+        }
     }
-    return true;
+    run.waitStatus = child.waitStatus;
+    return run;
+}
+
+bool RunCompanion(const std::vector<std::string>& argv)
+{
+    const CompanionRun run = RunCompanionWithin(argv, kCompanionWaitMs);
+    if (run.end == CompanionEnd::TimedOut && g_stoppedHandler != nullptr) {
+        g_stoppedHandler(kCompanionWaitMs);
+    }
+    if (run.end == CompanionEnd::Exited && !run.Succeeded()) {
+        std::printf("%s failed (wait status %d)\n", argv[0].c_str(), run.waitStatus);
+        std::fflush(stdout);
+    }
+    return run.Succeeded();
 }

@@ -1,7 +1,8 @@
 // The maker's companion program, which changes a CUPS queue's PPD on the settings program's
 // behalf: with "-S" it stores the queue's option defaults, with "-C" it installs a rewritten PPD
-// (custom paper sizes). It lives in the package's bin directory and is run synchronously: the
-// settings program waits for it and looks at its exit status.
+// (custom paper sizes). It lives in the package's bin directory. Its callers wait for it, but the
+// program's main loop keeps turning meanwhile (the window draws, input is held back by the wait
+// indicator, LoopWait.h), and a run that takes too long is stopped.
 #pragma once
 
 #include "core/binding/CupsLibrary.h"
@@ -23,6 +24,29 @@ std::vector<std::string> BuildStoreOptionsArgv(tagCUPSFUNC* cups, const char* qu
 // The "-C" command line: the program, "-C", "-p<queue>", "-c<ppd path>".
 std::vector<std::string> BuildCustomPaperArgv(const char* queue, const char* ppdPath);
 
-// Runs the command line and waits for it, the program inheriting this process's environment and
-// descriptors. True only when it started and exited with status 0.
+// How a run of the companion program ended.
+enum class CompanionEnd {
+    Exited,      // it ran to its end; see the wait status
+    NotStarted,  // it could not be started
+    TimedOut,    // it did not end within the limit and was stopped
+};
+
+struct CompanionRun {
+    CompanionEnd end = CompanionEnd::NotStarted;
+    int waitStatus = 0;  // as waitpid gives it, for Exited
+    bool Succeeded() const;  // exited with status 0
+};
+
+// Runs the command line, the program inheriting this process's environment and descriptors, and
+// waits for it while the main loop turns, for at most limitMs: then it is asked to stop
+// (SIGTERM), and killed when it has not ended shortly after. The wait indicator shows the wait.
+CompanionRun RunCompanionWithin(const std::vector<std::string>& argv, int limitMs);
+
+// What the program shows when a run of the companion program had to be stopped; NULL: nothing.
+// Set once by the window layer.
+using CompanionStoppedHandler = void (*)(int limitMs);
+void SetCompanionStoppedHandler(CompanionStoppedHandler handler);
+
+// RunCompanionWithin with the usual limit (WaitLimits.h); a stopped run is reported to the
+// handler. True only when it started and exited with status 0.
 bool RunCompanion(const std::vector<std::string>& argv);
