@@ -37,9 +37,10 @@
 //   dlgshot=FILE  a PNG picture of the dialog written to FILE
 //   combos=FILE   the rows of every combo box of the main window, one a line, written to FILE
 //
-// Steps are separated by ";". Every message box the program shows is answered with its default
-// button, and its text appended to the file ORV_SETUP_DRIVE_LOG when that is set. A window still
-// open two seconds after the last step ends the program with status 3.
+// Steps are separated by ";" and wait while the program is busy. Every message box the program
+// shows is answered with its default button, and its text appended to the file ORV_SETUP_DRIVE_LOG
+// when that is set. A window still open two seconds after the last step ends the program with
+// status 3.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -486,10 +487,18 @@ bool DialogStep(GtkWidget* mainWindow, const std::string& verb, const std::strin
     return true;
 }
 
+// The program waits for the print system or its companion program: it holds the user's input back
+// with a grab on an invisible widget meanwhile, and the steps wait as a user would.
+bool ProgramIsBusy()
+{
+    GtkWidget* grab = gtk_grab_get_current();
+    return grab != nullptr && GTK_IS_INVISIBLE(grab);
+}
+
 gboolean Tick(gpointer)
 {
     GtkWidget* window = MainWindow();
-    if (window == nullptr || g_get_monotonic_time() < g_waitUntil) {
+    if (window == nullptr || g_get_monotonic_time() < g_waitUntil || ProgramIsBusy()) {
         return TRUE;
     }
     if (g_steps.empty() && !g_lastStepDone) {
