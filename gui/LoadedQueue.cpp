@@ -257,15 +257,6 @@ bool CLoadedQueue::RefreshPpd()
     return !m_bPpdChanged || ReopenPpd();
 }
 
-std::string CLoadedQueue::CopyOfPpd()
-{
-    if (m_pDialogInfo == nullptr) {
-        return std::string();
-    }
-    // After the companion program changed the PPD, only the print system's new one will do.
-    return RefreshPpd() ? m_ppdFile.Copy() : std::string();
-}
-
 void CLoadedQueue::CutCustomPapers()
 {
     tagVALUELIST* head = m_pDialogInfo != nullptr ? m_pDialogInfo->pPaperList : nullptr;

@@ -51,7 +51,7 @@ public:
     bool Load(const char* queue);
     // The same, telling how it ended. A PPD the caller fetched for the queue moments ago (the
     // printer list's) is used instead of fetching it again; otherwise the PPD is fetched, with the
-    // print system's time limit. The fetched file stays with the load (CopyOfPpd).
+    // print system's time limit. The fetched file stays with the load (PpdFile).
     QueueLoad LoadQueue(const char* queue, FetchedPpd listedPpd = FetchedPpd());
 
     // Releases the queue name, the PPD, the model data, the dialog-info record and the custom-paper
@@ -102,9 +102,6 @@ public:
     bool RefreshPpd();
     // The load's fetched PPD file (empty without a queue); read it, do not remove it.
     const FetchedPpd& PpdFile() const { return m_ppdFile; }
-    // A temporary copy of the load's PPD file (RefreshPpd first), which the caller removes; "" when
-    // no queue is loaded or it cannot be had.
-    std::string CopyOfPpd();
 
     // Rebuilds the tail of the paper value list: the list is cut before the first node after its
     // head that is a custom paper (a value above 455) or one of the nodes added before, the nodes

@@ -237,7 +237,13 @@ const char* CMainWin::LoadString(WORD wSection, WORD wID)
 
 const char* CMainWin::GetPPDFile()
 {
-    m_ppdCopy = m_queue.CopyOfPpd();
+    // The custom paper dialog rewrites what this gives and installs it: it must be the print
+    // system's current PPD, not the load's copy.
+    m_ppdCopy.clear();
+    FetchedPpd fresh;
+    if (m_queue.IsLoaded() && FetchQueuePpd(m_pCups, m_queue.Name(), kPrintSystemWaitMs, &fresh) == PpdFetch::Fetched) {
+        m_ppdCopy = fresh.Copy();
+    }
     return m_ppdCopy.empty() ? nullptr : m_ppdCopy.c_str();
 }
 

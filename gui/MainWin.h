@@ -81,9 +81,9 @@ public:
     // then the built-in table; NULL when none has it.
     const char* LoadString(WORD wSection, WORD wID);
     const char* LoadCommonString(WORD wID) { return LoadString(0, wID); }
-    // A fresh temporary copy of the loaded queue's PPD (the caller removes it), made from the
-    // load's one fetch (fetched anew after the companion program changed it); NULL when no queue is
-    // loaded or the PPD cannot be had. The path stays valid until the next call.
+    // A fresh temporary copy of the loaded queue's PPD (the caller removes it), fetched with the
+    // print system's time limit; NULL when no queue is loaded or CUPS gives none. The path stays
+    // valid until the next call.
     const char* GetPPDFile();
 
     // Loads the queue (NULL: only unloads). The loaded queue again changes nothing. A modified

@@ -287,11 +287,9 @@ TEST_F(WaitingWindow, AStartFetchesEachQueuesPpdOnce)
     ASSERT_STREQ(Win()->GetLoadedName(), "colour");
     EXPECT_EQ(cups->PpdRequests(), 4) << "one fetch per queue; the first queue's load uses the listing's";
 
-    // The pages' refills and the custom paper dialog's copy read the load's fetch.
+    // The pages' refills read the load's fetch.
     Win()->GetTabs()->RefreshAll();
-    const char* copy = Win()->GetPPDFile();
-    ASSERT_NE(copy, nullptr);
-    unlink(copy);
+    Win()->GetTabs()->RefreshAll();
     EXPECT_EQ(cups->PpdRequests(), 4);
 
     // Another queue's load fetches its PPD once.
@@ -300,8 +298,8 @@ TEST_F(WaitingWindow, AStartFetchesEachQueuesPpdOnce)
     ASSERT_STREQ(Win()->GetLoadedName(), "mono");
     EXPECT_EQ(cups->PpdRequests(), 5);
 
-    // After the companion program installed a PPD, the next reader fetches it once more.
-    Win()->SaveCustomPaper(copy);
+    // After the companion program installed a PPD, the next refill fetches it once more.
+    Win()->SaveCustomPaper("/nonexistent.ppd");
     Win()->GetTabs()->RefreshAll();
     Win()->GetTabs()->RefreshAll();
     EXPECT_EQ(cups->PpdRequests(), 6);
