@@ -1,11 +1,15 @@
 #include "gui/CompanionProgram.h"
 
 #include "core/InstallPaths.h"
+#include "gui/LoopWait.h"
+#include "gui/WaitLimits.h"
 #include "platform/companion/CompanionExitStatus.h"
 
 #include <glib.h>
 #include <sys/wait.h>
+#include <signal.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -61,10 +65,33 @@ CompanionResult CompanionResultOf(int waitStatus)
     }
 }
 
-CompanionResult RunCompanion(const std::vector<std::string>& argv)
+bool CompanionRun::Succeeded() const
 {
+    return end == CompanionEnd::Exited && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0;
+}
+
+namespace {
+
+struct ChildState {
+    bool ended = false;
+    int waitStatus = 0;
+};
+
+void OnChildEnded(GPid pid, gint waitStatus, gpointer data)
+{
+    auto* state = static_cast<ChildState*>(data);
+    state->ended = true;
+    state->waitStatus = waitStatus;
+    g_spawn_close_pid(pid);
+}
+
+}  // namespace
+
+CompanionRun RunCompanionWithin(const std::vector<std::string>& argv, int limitMs)
+{
+    CompanionRun run;
     if (argv.empty()) {
-        return CompanionResult::kFailed;
+        return run;
     }
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -73,19 +100,55 @@ CompanionResult RunCompanion(const std::vector<std::string>& argv)
     }
     args.push_back(nullptr);
 
-    gint waitStatus = 0;
+    GPid pid = 0;
     GError* error = nullptr;
-    const gboolean started = g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_LEAVE_DESCRIPTORS_OPEN, nullptr,
-                                          nullptr, nullptr, nullptr, &waitStatus, &error);
+    const gboolean started =
+        g_spawn_async(nullptr, args.data(), nullptr,
+                      static_cast<GSpawnFlags>(G_SPAWN_LEAVE_DESCRIPTORS_OPEN | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                      nullptr, &pid, &error);
     if (!started) {
         std::printf("%s could not be started: %s\n", argv[0].c_str(), error != nullptr ? error->message : "");
+        std::fflush(stdout);
         if (error != nullptr) {
             g_error_free(error);
         }
+        return run;
+    }
+    // The state lives until the child has been reaped: the watch is never left behind.
+    ChildState child;
+    g_child_watch_add(pid, &OnChildEnded, &child);
+    ScopedWait wait;
+    const auto ended = [&child] { return child.ended; };
+    run.end = CompanionEnd::Exited;
+    if (!TurnLoopUntil(ended, limitMs)) {
+        std::printf("%s did not end within %d ms and is stopped\n", argv[0].c_str(), limitMs);
+        std::fflush(stdout);
+        run.end = CompanionEnd::TimedOut;
+        kill(pid, SIGTERM);
+        if (!TurnLoopUntil(ended, kCompanionStopGraceMs)) {
+            kill(pid, SIGKILL);
+            // A killed process ends at once; its watch fires when it has been reaped.
+            TurnLoopUntil(ended, INT32_MAX);
+        }
+    }
+    run.waitStatus = child.waitStatus;
+    return run;
+}
+
+CompanionResult RunCompanion(const std::vector<std::string>& argv)
+{
+    const CompanionRun run = RunCompanionWithin(argv, kCompanionWaitMs);
+    switch (run.end) {
+    case CompanionEnd::NotStarted:
         return CompanionResult::kFailed;
+    case CompanionEnd::TimedOut:
+        return CompanionResult::kStopped;
+    case CompanionEnd::Exited:
+        break;
     }
-    if (!WIFEXITED(waitStatus) || WEXITSTATUS(waitStatus) != 0) {
-        std::printf("%s failed (wait status %d)\n", argv[0].c_str(), waitStatus);
+    if (!run.Succeeded()) {
+        std::printf("%s failed (wait status %d)\n", argv[0].c_str(), run.waitStatus);
+        std::fflush(stdout);
     }
-    return CompanionResultOf(waitStatus);
+    return CompanionResultOf(run.waitStatus);
 }

@@ -1,7 +1,8 @@
 // The maker's companion program, which changes a CUPS queue's PPD on the settings program's
 // behalf: with "-S" it stores the queue's option defaults, with "-C" it installs a rewritten PPD
-// (custom paper sizes). It lives in the package's bin directory and is run synchronously: the
-// settings program waits for it and looks at its exit status.
+// (custom paper sizes). It lives in the package's bin directory. Its callers wait for it, but the
+// program's main loop keeps turning meanwhile (the window draws, input is held back by the wait
+// indicator, LoopWait.h), and a run that takes too long is stopped.
 #pragma once
 
 #include "core/binding/CupsLibrary.h"
@@ -28,12 +29,31 @@ enum class CompanionResult {
     kSucceeded,             // exit status 0
     kSchedulerUnreachable,  // the print scheduler did not answer
     kNotAuthorised,         // changing the queue needs the print system's administrative rights
+    kStopped,               // it did not end within the time limit and was stopped
     kFailed,                // any other failure, including a program that did not start or was killed
 };
 
 // The result a wait status of the companion program stands for.
 CompanionResult CompanionResultOf(int waitStatus);
 
-// Runs the command line and waits for it, the program inheriting this process's environment and
-// descriptors. kSucceeded only when it started and exited with status 0.
+// How a run of the companion program ended, as the wait saw it.
+enum class CompanionEnd {
+    Exited,      // it ran to its end; see the wait status
+    NotStarted,  // it could not be started
+    TimedOut,    // it did not end within the limit and was stopped
+};
+
+struct CompanionRun {
+    CompanionEnd end = CompanionEnd::NotStarted;
+    int waitStatus = 0;  // as waitpid gives it, for Exited
+    bool Succeeded() const;  // exited with status 0
+};
+
+// Runs the command line, the program inheriting this process's environment and descriptors, and
+// waits for it while the main loop turns, for at most limitMs: then it is asked to stop
+// (SIGTERM), and killed when it has not ended shortly after. The wait indicator shows the wait.
+CompanionRun RunCompanionWithin(const std::vector<std::string>& argv, int limitMs);
+
+// RunCompanionWithin with the usual limit (WaitLimits.h). kSucceeded only when it started and
+// exited with status 0; kStopped when it had to be stopped.
 CompanionResult RunCompanion(const std::vector<std::string>& argv);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/binding/CupsLibrary.h"
+#include "gui/FetchedPpd.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,30 @@ ppd_file_t* OpenPrinterPPD(tagCUPSFUNC* cups, const char* queue);
 // OpenPrinterPPD, IsOrvUtilityPPD, close. False when the queue has no PPD.
 bool IsOrvPrinter(tagCUPSFUNC* cups, const char* queue);
 
-// The names of the driver's queues, in the order CUPS lists the destinations; an instance of a
-// destination gives a row of its own under the destination's name. Empty without a bound table.
+// What became of the listing.
+enum class QueueListing {
+    Listed,        // the print system answered (the list may be empty)
+    NoLibrary,     // libcups is not bound: nothing was asked
+    NotRunning,    // no scheduler to connect to
+    NotAnswering,  // the scheduler did not answer within the limit; the list holds what came before
+};
+
+// One listed queue of the driver, with the PPD the listing fetched for it.
+struct DriverQueue {
+    std::string name;
+    FetchedPpd ppd;  // empty for a second instance of a destination
+};
+
+struct DriverQueueList {
+    QueueListing status = QueueListing::NoLibrary;
+    std::vector<DriverQueue> queues;
+};
+
+// The driver's queues in the order CUPS lists the destinations, an instance of a destination
+// giving a row of its own under the destination's name. Each destination's PPD is fetched once;
+// the driver's queues keep theirs, so that loading one of them right after needs no second fetch.
+// Every request to the print system waits at most limitMs (LoopWait.h), the main loop turning.
+DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int limitMs);
+
+// The names of FindDriverQueues with the usual limit.
 std::vector<std::string> ListDriverQueues(tagCUPSFUNC* cups);

@@ -13,6 +13,7 @@
 #include "core/util/SafeName.h"
 #include "gui/CompanionProgram.h"
 #include "gui/DriverQueues.h"
+#include "gui/WaitLimits.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,34 +66,50 @@ CLoadedQueue::~CLoadedQueue()
 
 bool CLoadedQueue::Load(const char* queue)
 {
-    Unload();
-    if (LoadSteps(queue)) {
-        return true;
-    }
-    Unload();
-    return false;
+    return LoadQueue(queue) == QueueLoad::Loaded;
 }
 
-bool CLoadedQueue::LoadSteps(const char* queue)
+QueueLoad CLoadedQueue::LoadQueue(const char* queue, FetchedPpd listedPpd)
+{
+    Unload();
+    const QueueLoad result = LoadSteps(queue, std::move(listedPpd));
+    if (result != QueueLoad::Loaded) {
+        Unload();
+    }
+    return result;
+}
+
+QueueLoad CLoadedQueue::LoadSteps(const char* queue, FetchedPpd listedPpd)
 {
     if (queue == nullptr || m_pCups == nullptr || m_pCups->handle == nullptr) {
-        return false;
+        return QueueLoad::NoQueue;
     }
     m_pszName = strdup(queue);
     if (m_pszName == nullptr) {
-        return false;
+        return QueueLoad::NoQueue;
     }
-    m_pPpd = OpenQueuePpd(m_pCups, queue, 0, nullptr);
-    if (m_pPpd == nullptr || !IsOrvUtilityPPD(m_pCups, m_pPpd)) {
-        return false;
+    // One fetch a load: every later reader of the PPD (the paper lists, the custom paper dialog)
+    // uses this file until the companion program changes the queue's PPD.
+    m_ppdFile = std::move(listedPpd);
+    if (m_ppdFile.Empty() && FetchQueuePpd(m_pCups, queue, kPrintSystemWaitMs, &m_ppdFile) == PpdFetch::NotAnswering) {
+        return QueueLoad::NotAnswering;
+    }
+    m_pPpd = m_ppdFile.Empty() ? nullptr : OpenMarkedPpdFile(m_pCups, m_ppdFile.Path().c_str(), 0, nullptr);
+    if (m_pPpd == nullptr) {
+        return QueueLoad::NoPpd;
+    }
+    if (!IsOrvUtilityPPD(m_pCups, m_pPpd)) {
+        return QueueLoad::NotDriverQueue;
     }
     const char* spcFile = GetMakerPpdAttr(m_pCups, m_pPpd, "SPCFILE");
     if (spcFile == nullptr || !IsSafeNameComponent(spcFile)) {
-        return false;
+        return QueueLoad::ModelDataMissing;
     }
     m_pSpcData = SpcLoadFile(orv::InstalledPath(orv::kModelDataDir).c_str(), spcFile);
     if (m_pSpcData == nullptr) {
-        return false;
+        std::printf("The model data file %s of %s cannot be read\n", spcFile, queue);
+        std::fflush(stdout);
+        return QueueLoad::ModelDataMissing;
     }
     const std::string rct = ReadRctCapability(m_pSpcData);
     m_modelRctName = rct.empty() ? std::string() : ModelRctFileName(rct.c_str());
@@ -112,7 +129,7 @@ bool CLoadedQueue::LoadSteps(const char* queue)
     tagOPENDIALOGINFO request{m_pszName, m_pCups, m_pPpd, m_pSpcData, &m_dm, &m_dm, 0};
     m_pDialogInfo = pCreateDialogInfo(&request);
     if (m_pDialogInfo == nullptr) {
-        return false;
+        return QueueLoad::RecordNotOpened;
     }
     RunKinsoku(nullptr, 0);
     std::printf("bExecKinsoku dmPaperSize=%d \n", m_dm.dm.dmPaperSize);
@@ -121,7 +138,7 @@ bool CLoadedQueue::LoadSteps(const char* queue)
     }
     std::printf("bExecKinsoku m_pDialogInfo->psdm=%d \n", m_pDialogInfo->psdm.dm.dmPaperSize);
     std::fflush(stdout);
-    return true;
+    return QueueLoad::Loaded;
 }
 
 void CLoadedQueue::Unload()
@@ -137,6 +154,8 @@ void CLoadedQueue::Unload()
     std::free(m_pszName);
     m_pszName = nullptr;
     m_modelRctName.clear();
+    m_ppdFile = FetchedPpd();
+    m_bPpdChanged = false;
 }
 
 void CLoadedQueue::RunKinsoku(DRVDEVMODE* pdm, SHORT mode)
@@ -226,6 +245,8 @@ bool CLoadedQueue::SaveCustomPaper(const char* path, CompanionResult* pResult)
     if (pResult != nullptr) {
         *pResult = result;
     }
+    // Even a failed or stopped run may have installed the PPD: the next reader fetches it anew.
+    m_bPpdChanged = true;
     return result == CompanionResult::kSucceeded;
 }
 
@@ -234,7 +255,11 @@ bool CLoadedQueue::ReopenPpd()
     if (m_pDialogInfo == nullptr) {
         return false;
     }
-    ppd_file_t* fresh = OpenQueuePpd(m_pCups, m_pszName, 0, nullptr);
+    FetchedPpd file;
+    if (FetchQueuePpd(m_pCups, m_pszName, kPrintSystemWaitMs, &file) != PpdFetch::Fetched) {
+        return false;
+    }
+    ppd_file_t* fresh = OpenMarkedPpdFile(m_pCups, file.Path().c_str(), 0, nullptr);
     if (fresh == nullptr) {
         return false;
     }
@@ -242,7 +267,17 @@ bool CLoadedQueue::ReopenPpd()
     m_pPpd = fresh;
     m_pDialogInfo->mh.pPpd = fresh;
     ClosePpd(m_pCups, old);
+    m_ppdFile = std::move(file);
+    m_bPpdChanged = false;
     return true;
+}
+
+bool CLoadedQueue::RefreshPpd()
+{
+    if (m_pDialogInfo == nullptr) {
+        return false;
+    }
+    return !m_bPpdChanged || ReopenPpd();
 }
 
 void CLoadedQueue::CutCustomPapers()

@@ -16,6 +16,7 @@
 #include "core/settings/DevMode.h"
 #include "core/util/OwnedPlace.h"
 #include "gui/CompanionProgram.h"
+#include "gui/FetchedPpd.h"
 
 #include <memory>
 #include <string>
@@ -38,6 +39,17 @@ struct SaveOutcome {
     bool QueueSaved() const { return queueTried && queueResult == CompanionResult::kSucceeded; }
 };
 
+// How a load ended.
+enum class QueueLoad {
+    Loaded,
+    NoQueue,            // no name, or libcups is not bound
+    NotAnswering,       // the print system did not give the PPD within the limit
+    NoPpd,              // the print system has no PPD for the queue, or it does not open
+    NotDriverQueue,     // the PPD is not the driver's
+    ModelDataMissing,   // the PPD names no model data file, or the file is missing or empty
+    RecordNotOpened,    // the dialog-info record could not be made
+};
+
 class CLoadedQueue {
 public:
     explicit CLoadedQueue(tagCUPSFUNC* cups);
@@ -51,6 +63,10 @@ public:
     // dialog-info record, a constraint run and the change tracker's snapshot. False, with
     // nothing loaded, when any step fails.
     bool Load(const char* queue);
+    // The same, telling how it ended. A PPD the caller fetched for the queue moments ago (the
+    // printer list's) is used instead of fetching it again; otherwise the PPD is fetched, with the
+    // print system's time limit. The fetched file stays with the load (PpdFile).
+    QueueLoad LoadQueue(const char* queue, FetchedPpd listedPpd = FetchedPpd());
 
     // Releases the queue name, the PPD, the model data, the dialog-info record and the custom-paper
     // nodes. Nothing when no queue is loaded.
@@ -87,13 +103,22 @@ public:
     bool Save(SaveOutcome* pOutcome = nullptr);
 
     // Has the companion program install the PPD at path for the queue ("-C"). False when no queue
-    // is loaded or the program failed; *pResult (if given) is how it ended.
+    // is loaded or the program failed; *pResult (if given) is how it ended. Either way the queue's
+    // PPD counts as changed from then on.
     bool SaveCustomPaper(const char* path, CompanionResult* pResult = nullptr);
 
-    // Opens the queue's PPD afresh and makes it the one the dialog-info record and this object use,
-    // closing the previous one only after the swap. False, with the previous PPD kept, when the
-    // queue is not loaded or its PPD does not open.
+    // Fetches the queue's PPD afresh, opens it and makes it the one the dialog-info record and this
+    // object use, closing the previous one only after the swap; the fetched file replaces the
+    // load's. False, with the previous PPD and file kept, when the queue is not loaded or its PPD
+    // cannot be had or does not open.
     bool ReopenPpd();
+
+    // Whether the companion program may have changed the queue's PPD since it was fetched.
+    bool PpdChanged() const { return m_bPpdChanged; }
+    // ReopenPpd when the PPD changed since it was fetched; true when the load's PPD is current.
+    bool RefreshPpd();
+    // The load's fetched PPD file (empty without a queue); read it, do not remove it.
+    const FetchedPpd& PpdFile() const { return m_ppdFile; }
 
     // Rebuilds the tail of the paper value list: the list is cut before the first node after its
     // head that is a custom paper (a value above 455) or one of the nodes added before, the nodes
@@ -102,7 +127,7 @@ public:
     void SetCustomPapers(const std::vector<WORD>& paperIds);
 
 private:
-    bool LoadSteps(const char* queue);
+    QueueLoad LoadSteps(const char* queue, FetchedPpd listedPpd);
     void CutCustomPapers();
 
     tagCUPSFUNC* m_pCups;
@@ -112,5 +137,7 @@ private:
     tagDIALOGINFO* m_pDialogInfo = nullptr;
     DRVDEVMODE m_dm{};
     std::string m_modelRctName;
+    FetchedPpd m_ppdFile;
+    bool m_bPpdChanged = false;
     std::vector<std::unique_ptr<tagVALUELIST>> m_customPapers;
 };

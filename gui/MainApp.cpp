@@ -1,7 +1,11 @@
 #include "gui/MainApp.h"
 
+#include "gui/CompanionProgram.h"
 #include "gui/DriverQueues.h"
+#include "gui/LoopWait.h"
 #include "gui/MainWin.h"
+
+#include <cstdio>
 
 #include <clocale>
 #include <cstring>
@@ -18,6 +22,7 @@ CMainApp::~CMainApp()
 {
     delete m_pMainWindow;
     m_pMainWindow = nullptr;
+    SetWaitIndicator(nullptr);
 }
 
 int CMainApp::BindCupsLibrary()
@@ -34,20 +39,30 @@ int CMainApp::OnInit()
     // back from PPD texts must not depend on it.
     std::setlocale(LC_NUMERIC, "C");
     BindCupsLibrary();
+    SetWaitIndicator(&m_busy);
 
     CMainWin* pWindow = new CMainWin(&m_CupsFunc);
     m_pMainWindow = pWindow;
     pWindow->OnCreate();
     pWindow->SetPosition(kCentreOfScreen);
     pWindow->ShowAll();
-    pWindow->FillPrinterList();
+    // The window is drawn first; the queues, which may keep the print system busy for a while,
+    // are listed once the main loop runs.
+    pWindow->FillPrinterListSoon();
     return -1;
 }
 
 void CMainApp::OnExit()
 {
     xApp::OnExit();
-    UnloadCupsLibrary(&m_CupsFunc);
+    // A request the program gave up on may still be running inside libcups: the library stays
+    // with the process then, which is ending anyway.
+    if (TasksStillRunning() == 0) {
+        UnloadCupsLibrary(&m_CupsFunc);
+    } else {
+        std::printf("libcups stays loaded: a request to the print system has not ended\n");
+        std::fflush(stdout);
+    }
     UnloadGhostscriptLibrary(&m_GsFunc);
 }
 

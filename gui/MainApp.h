@@ -1,9 +1,11 @@
 // The settings program's application object: binds libcups, builds and shows the main window,
-// lists the driver's queues in it and unbinds the libraries at exit.
+// lists the driver's queues in it once it is drawn and unbinds the libraries at exit. It holds the
+// program's busy state, shown while it waits for the print system or the companion program.
 #pragma once
 
 #include "core/binding/CupsLibrary.h"
 #include "core/binding/GsLibrary.h"
+#include "gui/BusyIndicator.h"
 #include "gui/widgets/xApp.h"
 
 class CMainApp : public xApp {
@@ -30,4 +32,5 @@ protected:
     tagCUPSFUNC m_CupsFunc;
     tagGSFUNC m_GsFunc;
     int m_bGsLoaded;
+    CBusyIndicator m_busy;
 };

@@ -43,10 +43,20 @@ CMainTabs::CMainTabs(xWidget* pOwner, int nID) : xNoteBook(pOwner, nID), m_pPage
     for (int i = 0; i < PAGE_COUNT; ++i) {
         ShowPage(i, -1);
     }
+    GetSize(&m_nFullWidth, &m_nFullHeight);
+
+    m_pNotice = new xLabel(nullptr, nullptr, -1, 0.5f, 0.5f);
+    GtkLabel* pNoticeLabel = GTK_LABEL(m_pNotice->GetGtkWidget());
+    gtk_label_set_line_wrap(pNoticeLabel, TRUE);
+    gtk_label_set_justify(pNoticeLabel, GTK_JUSTIFY_CENTER);
+    // Wrapped within the pages' width, less a margin on either side.
+    gtk_widget_set_size_request(m_pNotice->GetGtkWidget(), m_nFullWidth > 60 ? m_nFullWidth - 40 : -1, -1);
 }
 
 CMainTabs::~CMainTabs()
 {
+    delete m_pNotice;
+    m_pNotice = nullptr;
     for (xTabBase*& pPage : m_pPages) {
         delete pPage;
         pPage = nullptr;
@@ -68,7 +78,51 @@ int CMainTabs::PositionOf(const xTabBase* pPage) const
 
 int CMainTabs::GetShownPageCount() const
 {
-    return m_pWidget != nullptr ? gtk_notebook_get_n_pages(GTK_NOTEBOOK(m_pWidget)) : 0;
+    int shown = 0;
+    for (xTabBase* pPage : m_pPages) {
+        shown += PositionOf(pPage) >= 0 ? 1 : 0;
+    }
+    return shown;
+}
+
+void CMainTabs::SetNotice(const char* pszText)
+{
+    if (m_pNotice != nullptr) {
+        gtk_label_set_text(GTK_LABEL(m_pNotice->GetGtkWidget()), pszText != nullptr ? pszText : "");
+    }
+}
+
+const char* CMainTabs::GetShownNotice() const
+{
+    if (m_pNotice == nullptr || m_pWidget == nullptr ||
+        gtk_notebook_page_num(GTK_NOTEBOOK(m_pWidget), m_pNotice->GetGtkWidget()) < 0) {
+        return nullptr;
+    }
+    return gtk_label_get_text(GTK_LABEL(m_pNotice->GetGtkWidget()));
+}
+
+void CMainTabs::UpdateNotice()
+{
+    if (m_pNotice == nullptr || m_pWidget == nullptr) {
+        return;
+    }
+    GtkNotebook* pNotebook = GTK_NOTEBOOK(m_pWidget);
+    GtkWidget* pNotice = m_pNotice->GetGtkWidget();
+    const int position = gtk_notebook_page_num(pNotebook, pNotice);
+    if (GetShownPageCount() == 0) {
+        if (position < 0) {
+            gtk_widget_show(pNotice);
+            gtk_notebook_append_page(pNotebook, pNotice, nullptr);
+        }
+        gtk_notebook_set_show_tabs(pNotebook, FALSE);
+        gtk_widget_set_size_request(m_pWidget, m_nFullWidth, m_nFullHeight);
+    } else {
+        if (position >= 0) {
+            gtk_notebook_remove_page(pNotebook, position);
+        }
+        gtk_notebook_set_show_tabs(pNotebook, TRUE);
+        gtk_widget_set_size_request(m_pWidget, -1, -1);
+    }
 }
 
 void CMainTabs::ShowPage(int nIndex, int bShow)
@@ -110,6 +164,7 @@ void CMainTabs::InitPages()
             m_pPages[i]->OnInitPage();
         }
     }
+    UpdateNotice();
 }
 
 int CMainTabs::ValidateAll()

@@ -5,6 +5,7 @@
 
 #include "gui/widgets/xNoteBook.h"
 
+class xLabel;
 class xTabBase;
 
 class CMainTabs : public xNoteBook {
@@ -19,7 +20,8 @@ public:
     void OnSwitchPage(int nPage) override;
 
     // After every load or unload: shows the pages that apply to the loaded queue (none without
-    // one), sets their captions again and lets each fill its controls.
+    // one), sets their captions again and lets each fill its controls. Without a page the notice
+    // takes their place, at the size the pages had.
     virtual void InitPages();
     // AND of Validate over the shown pages; true when none is shown.
     virtual int ValidateAll();
@@ -35,7 +37,14 @@ public:
     void ShowPage(int nIndex, int bShow);
 
     xTabBase* GetPage(int nIndex) const;
+    // The settings pages in the notebook (the notice is none).
     int GetShownPageCount() const;
+
+    // The text shown in place of the pages while none is shown: why no queue is loaded. NULL or
+    // "" shows nothing.
+    void SetNotice(const char* pszText);
+    // The notice's text while it is shown, else NULL.
+    const char* GetShownNotice() const;
 
 protected:
     // The position of the page's widget in the notebook, -1 when it is not in it.
@@ -43,5 +52,13 @@ protected:
     // The page at the notebook's current position; NULL when none.
     xTabBase* CurrentPage() const;
 
+    // Puts the notice in the pages' place when no page is shown, and takes it out when one is.
+    void UpdateNotice();
+
     xTabBase* m_pPages[PAGE_COUNT];
+    xLabel* m_pNotice = nullptr;
+    // The notebook's size with every page in it: the window keeps it while the notice stands
+    // alone, so that the printer list does not spread over the whole window.
+    int m_nFullWidth = -1;
+    int m_nFullHeight = -1;
 };

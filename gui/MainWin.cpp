@@ -6,7 +6,9 @@
 #include "gui/ConfDirs.h"
 #include "gui/CustomPaperIds.h"
 #include "gui/DriverQueues.h"
+#include "gui/LoopWait.h"
 #include "gui/MainTabs.h"
+#include "gui/WaitLimits.h"
 #include "gui/OverlayAdoption.h"
 #include "gui/PaperSizeRows.h"
 #include "gui/SaveFailureText.h"
@@ -53,6 +55,11 @@ CMainWin::CMainWin(tagCUPSFUNC* pCups)
 
 CMainWin::~CMainWin()
 {
+    if (m_nFillSource != 0) {
+        g_source_remove(m_nFillSource);
+        m_nFillSource = 0;
+        EndWait();
+    }
     UnloadPrinter();
     delete m_pTabs;
     delete m_pPrinterList;
@@ -109,6 +116,25 @@ void CMainWin::BuildLayout()
     delete pMain;
 }
 
+void CMainWin::FillPrinterListSoon()
+{
+    if (m_nFillSource != 0) {
+        return;
+    }
+    // Busy from now on: nothing the user does reaches the window before its queues are listed.
+    BeginWait();
+    m_nFillSource = g_idle_add(&CMainWin::OnFillSoon, this);
+}
+
+gboolean CMainWin::OnFillSoon(gpointer pData)
+{
+    auto* pThis = static_cast<CMainWin*>(pData);
+    pThis->m_nFillSource = 0;
+    EndWait();
+    pThis->FillPrinterList();
+    return G_SOURCE_REMOVE;
+}
+
 void CMainWin::FillPrinterList()
 {
     m_pStatus->Show(0);
@@ -116,17 +142,71 @@ void CMainWin::FillPrinterList()
     if (m_pCups == nullptr || m_pCups->handle == nullptr) {
         std::printf("libcups could not be loaded: no printer can be listed\n");
         std::fflush(stdout);
-        const char* pszText = LoadCommonString(IDS_FILES_MISSING);
-        xMessageBox(this, MB_OK | MB_ICONERROR, nullptr, "%s", pszText != nullptr ? pszText : "");
     }
-    for (const std::string& name : ListDriverQueues(m_pCups)) {
-        m_pPrinterList->AddString(name.c_str(), nullptr, 0);
+    DriverQueueList list = FindDriverQueues(m_pCups, kPrintSystemWaitMs);
+    for (const DriverQueue& queue : list.queues) {
+        m_pPrinterList->AddString(queue.name.c_str(), nullptr, 0);
     }
+    m_listed = std::move(list.queues);
+    ReportListing(list.status, m_pPrinterList->GetCount() == 0);
     if (m_pPrinterList->GetCount() == 0) {
         m_pTabs->InitPages();
     } else {
         m_pPrinterList->SetCurSel(0);
     }
+}
+
+void CMainWin::ShowError(WORD wID)
+{
+    const char* pszText = LoadCommonString(wID);
+    xMessageBox(this, MB_OK | MB_ICONERROR, nullptr, "%s", pszText != nullptr ? pszText : "");
+}
+
+void CMainWin::ReportListing(QueueListing status, bool bEmpty)
+{
+    WORD wNotice = 0;
+    switch (status) {
+    case QueueListing::Listed:
+        wNotice = bEmpty ? IDS_NO_DRIVER_QUEUE : 0;
+        break;
+    case QueueListing::NoLibrary:
+        wNotice = IDS_FILES_MISSING;
+        break;
+    case QueueListing::NotRunning:
+        wNotice = IDS_PRINT_SYSTEM_DOWN;
+        break;
+    case QueueListing::NotAnswering:
+        wNotice = IDS_PRINT_SYSTEM_SILENT;
+        break;
+    }
+    m_pTabs->SetNotice(wNotice != 0 ? LoadCommonString(wNotice) : nullptr);
+    if (status != QueueListing::Listed) {
+        ShowError(wNotice);
+    }
+}
+
+void CMainWin::ReportLoad(QueueLoad result)
+{
+    switch (result) {
+    case QueueLoad::ModelDataMissing:
+        ShowError(IDS_FILES_MISSING);
+        break;
+    case QueueLoad::NotAnswering:
+        ShowError(IDS_PRINT_SYSTEM_SILENT);
+        break;
+    default:
+        break;
+    }
+}
+
+FetchedPpd CMainWin::TakeListedPpd(const char* pszName)
+{
+    for (DriverQueue& queue : m_listed) {
+        if (pszName != nullptr && queue.name == pszName && !queue.ppd.Empty()) {
+            return std::move(queue.ppd);
+        }
+    }
+    return FetchedPpd();
 }
 
 void CMainWin::OnNofitySelectChanged(int nID)
@@ -148,10 +228,14 @@ const char* CMainWin::LoadString(WORD wSection, WORD wID)
 
 const char* CMainWin::GetPPDFile()
 {
-    if (!m_queue.IsLoaded() || m_pCups->cupsGetPPD == nullptr) {
-        return nullptr;
+    // The custom paper dialog rewrites what this gives and installs it: it must be the print
+    // system's current PPD, not the load's copy.
+    m_ppdCopy.clear();
+    FetchedPpd fresh;
+    if (m_queue.IsLoaded() && FetchQueuePpd(m_pCups, m_queue.Name(), kPrintSystemWaitMs, &fresh) == PpdFetch::Fetched) {
+        m_ppdCopy = fresh.Copy();
     }
-    return m_pCups->cupsGetPPD(m_queue.Name());
+    return m_ppdCopy.empty() ? nullptr : m_ppdCopy.c_str();
 }
 
 bool CMainWin::LoadPrinter(const char* pszName)
@@ -174,18 +258,27 @@ bool CMainWin::LoadPrinter(const char* pszName)
         }
         UnloadPrinter();
     }
-    bool loaded = true;
+    QueueLoad result = QueueLoad::Loaded;
     if (pszName != nullptr) {
-        loaded = m_queue.Load(pszName);
-        if (loaded && !m_queue.ModelRctName().empty()) {
+        result = m_queue.LoadQueue(pszName, TakeListedPpd(pszName));
+        if (result == QueueLoad::Loaded && !m_queue.ModelRctName().empty()) {
             m_ModelRct.Load(orv::InstalledPath(orv::kModelDataDir).c_str(), m_queue.ModelRctName().c_str());
         }
+    }
+    // The listing's PPDs serve the load right after it only; a later load fetches afresh.
+    m_listed.clear();
+    if (pszName != nullptr) {
+        const WORD wNotice = result == QueueLoad::ModelDataMissing ? IDS_FILES_MISSING
+                             : result == QueueLoad::NotAnswering   ? IDS_PRINT_SYSTEM_SILENT
+                                                                   : 0;
+        m_pTabs->SetNotice(wNotice != 0 ? LoadCommonString(wNotice) : nullptr);
     }
     SetBusy(-1);
     m_pTabs->InitPages();
     SetBusy(0);
     SetModified(0);
-    return loaded;
+    ReportLoad(result);
+    return result == QueueLoad::Loaded;
 }
 
 void CMainWin::UnloadPrinter()
@@ -224,7 +317,9 @@ bool CMainWin::SaveSettings()
         return true;
     }
     ShowCannotSave(SaveFailureText(outcome, [this](WORD wID) { return LoadCommonString(wID); }));
-    return false;
+    // The save counts as done once the user's file is written: the message above told what of the
+    // queue's shared defaults could not be changed, and OK or the save prompt go on from there.
+    return outcome.fileSaved;
 }
 
 void CMainWin::SaveCustomPaper(const char* pszPath)
@@ -362,14 +457,14 @@ void CMainWin::FillPaperSizeCombo(xComboBox* pCombo, DRVDEVMODE* pdm, int bOutpu
         return;
     }
     if (m_queue.IsLoaded()) {
-        const char* pszCopy = GetPPDFile();
+        // The load's PPD, fetched and opened afresh only after the companion program changed it
+        // (custom papers): the fillers of one load share one fetch.
+        m_queue.RefreshPpd();
         std::vector<WORD> ids;
-        if (pszCopy != nullptr) {
-            ids = ReadCustomPaperIds(pszCopy);
-            unlink(pszCopy);
+        if (!m_queue.PpdFile().Empty()) {
+            ids = ReadCustomPaperIds(m_queue.PpdFile().Path().c_str());
         }
         m_queue.SetCustomPapers(ids);
-        m_queue.ReopenPpd();
     }
     pCombo->ResetContent();
     const std::vector<PaperSizeRow> rows =

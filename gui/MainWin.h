@@ -8,6 +8,7 @@
 #include "core/binding/CupsLibrary.h"
 #include "core/dialog/DialogInfo.h"
 #include "gui/ComboTypes.h"
+#include "gui/DriverQueues.h"
 #include "gui/LoadedQueue.h"
 #include "gui/SaveFailureText.h"
 #include "gui/widgets/RctFile.h"
@@ -37,6 +38,9 @@ enum {
     IDS_MAIN_PRINTERS = 102,
     IDS_MAIN_SAVE_PROMPT = 103,
     IDS_FILES_MISSING = 20023,
+    IDS_NO_DRIVER_QUEUE = 20041,
+    IDS_PRINT_SYSTEM_DOWN = 20042,
+    IDS_PRINT_SYSTEM_SILENT = 20043,
 };
 
 // The common resource file, looked up in the data directory.
@@ -58,16 +62,24 @@ public:
     // Builds the layout, makes the user's conf directories and adopts waiting overlay files.
     void OnCreate() override;
 
-    // Lists the driver's queues and loads the first; with none, hides every page.
+    // Lists the driver's queues and loads the first; with none, hides every page and says why in
+    // their place (no queue of the driver, the print system not running or not answering) and,
+    // for a failure, in a message box too.
     void FillPrinterList();
+    // FillPrinterList from the main loop, once the window has been drawn; the window is busy
+    // (LoopWait.h) until then.
+    void FillPrinterListSoon();
+    // Whether FillPrinterListSoon's listing is still to come.
+    bool IsListPending() const { return m_nFillSource != 0; }
 
     tagDIALOGINFO* GetDialogInfo() const { return m_queue.DialogInfo(); }
     // The text of (section, id): the loaded model's resource file, then the common resource file,
     // then the built-in table; NULL when none has it.
     const char* LoadString(WORD wSection, WORD wID);
     const char* LoadCommonString(WORD wID) { return LoadString(0, wID); }
-    // A fresh temporary copy of the loaded queue's PPD (the caller removes it); NULL when no queue
-    // is loaded or CUPS gives none.
+    // A fresh temporary copy of the loaded queue's PPD (the caller removes it), fetched with the
+    // print system's time limit; NULL when no queue is loaded or CUPS gives none. The path stays
+    // valid until the next call.
     const char* GetPPDFile();
 
     // Loads the queue (NULL: only unloads). The loaded queue again changes nothing. A modified
@@ -107,6 +119,14 @@ private:
     void BuildLayout();
     // The message of a failed save: what was saved, what not, and why.
     void ShowCannotSave(const std::string& text);
+    static gboolean OnFillSoon(gpointer pData);
+    // A message box with the text of the common string id.
+    void ShowError(WORD wID);
+    // The notice in the pages' place and, for a failure the user must know of, a message box.
+    void ReportListing(QueueListing status, bool bEmpty);
+    void ReportLoad(QueueLoad result);
+    // The PPD the listing fetched for the queue, taken out of the listing's hands.
+    FetchedPpd TakeListedPpd(const char* pszName);
 
     xStockButton* m_pBtnOK = nullptr;
     xStockButton* m_pBtnCancel = nullptr;
@@ -121,6 +141,10 @@ private:
     int m_bBusy = 0;
     int m_bModified = 0;
     CLoadedQueue m_queue;
+    guint m_nFillSource = 0;
+    // The PPDs the listing fetched, kept for the load that follows it.
+    std::vector<DriverQueue> m_listed;
+    std::string m_ppdCopy;
 };
 
 // The main window of the program's application object; NULL before it is made.

@@ -75,6 +75,8 @@ std::string QueueReason(CompanionResult result, const SaveTextLookup& lookup, WO
         return Text(lookup, IDS_SAVE_NO_SCHEDULER);
     case CompanionResult::kNotAuthorised:
         return Text(lookup, notAdminText);
+    case CompanionResult::kStopped:
+        return Text(lookup, IDS_COMPANION_STOPPED);
     default:
         return Text(lookup, IDS_SAVE_QUEUE_REFUSED);
     }

@@ -23,6 +23,7 @@ enum {
     IDS_SAVE_QUEUE_REFUSED = 3168,
     IDS_SAVE_NO_USER = 3169,
     IDS_SAVE_PAPER_NOT_ADMIN = 3170,
+    IDS_COMPANION_STOPPED = 20044,    // the companion did not end in time and was stopped
 };
 
 // Looks up a section-0 text (NULL when there is none).

@@ -41,11 +41,12 @@
 //                 mnemonic target they are, check and radio buttons by their own text ("on" or
 //                 "off"); controls on pages not in front count too
 //
-// Steps are separated by ";". Every message box the program shows is answered with its default
-// button, and its text appended as one line "message: TEXT" (line breaks as "\n") to the file
-// ORV_SETUP_DRIVE_LOG when that is set; with ORV_SETUP_DRIVE_MESSAGE_SHOTS=PREFIX a picture of it
-// is written to PREFIX-N.png first. A window still
-// open two seconds after the last step ends the program with status 3.
+// Steps are separated by ";" and wait while the program is busy. Every message box the program
+// shows is answered with its default button, and its text appended as one line "message: TEXT"
+// (line breaks as "
+") to the file ORV_SETUP_DRIVE_LOG when that is set; with
+// ORV_SETUP_DRIVE_MESSAGE_SHOTS=PREFIX a picture of it is written to PREFIX-N.png first. A window
+// still open two seconds after the last step ends the program with status 3.
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -566,10 +567,18 @@ bool DialogStep(GtkWidget* mainWindow, const std::string& verb, const std::strin
     return true;
 }
 
+// The program waits for the print system or its companion program: it holds the user's input back
+// with a grab on an invisible widget meanwhile, and the steps wait as a user would.
+bool ProgramIsBusy()
+{
+    GtkWidget* grab = gtk_grab_get_current();
+    return grab != nullptr && GTK_IS_INVISIBLE(grab);
+}
+
 gboolean Tick(gpointer)
 {
     GtkWidget* window = MainWindow();
-    if (window == nullptr || g_get_monotonic_time() < g_waitUntil) {
+    if (window == nullptr || g_get_monotonic_time() < g_waitUntil || ProgramIsBusy()) {
         return TRUE;
     }
     if (g_steps.empty() && !g_lastStepDone) {

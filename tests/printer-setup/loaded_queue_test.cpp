@@ -85,12 +85,14 @@ TEST_F(LoadedQueue, LoadsTheModelDefaultsAndThePpdChoices)
     EXPECT_EQ(queue.Settings().dm.dmPaperSize, 9);
     EXPECT_EQ(queue.DialogInfo()->psdm.dm.dmPaperSize, 9);
     EXPECT_NE(queue.DialogInfo()->pPaperList, nullptr);
-    EXPECT_EQ(cups->PpdCopiesLeft(), 0);
+    EXPECT_EQ(cups->PpdCopiesLeft(), 1) << "the load keeps its one fetch";
 
     ASSERT_TRUE(queue.Load("mono")) << "another queue replaces it";
     EXPECT_STREQ(queue.Name(), "mono");
+    EXPECT_EQ(cups->PpdCopiesLeft(), 1) << "the previous queue's fetch is removed";
     queue.Unload();
     ExpectNothingLoaded(queue);
+    EXPECT_EQ(cups->PpdCopiesLeft(), 0);
     queue.Unload();  // twice is harmless
 }
 

@@ -627,7 +627,7 @@ TEST_F(CustomPaper, OkHandsARewrittenTemporaryPpdToTheCompanionProgram)
     EXPECT_EQ(tree.CompanionArgs(), (std::vector<std::string>{orv::InstalledPath(orv::kCompanionProgram), "-C",
                                                                "-pcolour", "-c" + temporary}));
     EXPECT_TRUE(TemporaryFiles().empty()) << "the temporary PPD is removed after the companion ran";
-    EXPECT_EQ(cups->PpdCopiesLeft(), 0);
+    EXPECT_EQ(cups->PpdCopiesLeft(), 1) << "only the loaded queue's own fetch";
     EXPECT_EQ(ReadText(ppd), before) << "the installed PPD is the companion program's business";
 
     const std::string installed = ReadText(CompanionCopy());

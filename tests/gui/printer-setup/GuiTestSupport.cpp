@@ -78,6 +78,10 @@ int TestApp::Start()
     const int result = OnInit();
     if (m_pMainWindow != nullptr) {
         g_signal_connect(m_pMainWindow->GetGtkWidget(), "destroy", G_CALLBACK(&TestApp::OnDestroyed), this);
+        // The queues are listed from the main loop, once the window is shown.
+        while (Window()->IsListPending()) {
+            gtk_main_iteration_do(TRUE);
+        }
     }
     Pump();
     return result;

@@ -55,7 +55,7 @@ public:
     explicit TestApp(const tagCUPSFUNC& cups);
     ~TestApp() override;
 
-    // OnInit; the main window is built, shown and its printer list filled.
+    // OnInit, then the main loop until the main window's printer list is filled.
     int Start();
     CMainWin* Window() const { return static_cast<CMainWin*>(m_pMainWindow); }
     // True once GTK destroyed the window (closed through OK, Cancel or the window manager).

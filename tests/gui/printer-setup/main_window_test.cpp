@@ -131,6 +131,8 @@ TEST_F(MainWindow, ListsExactlyTheDriversQueuesAndLoadsTheFirst)
     EXPECT_NE(Win()->GetDialogInfo(), nullptr);
     EXPECT_FALSE(Win()->IsModified());
     EXPECT_FALSE(ApplySensitive());
+    EXPECT_EQ(cups->PpdCopiesLeft(), 1) << "only the loaded queue's PPD is kept";
+    app->CloseWindow();
     EXPECT_EQ(cups->PpdCopiesLeft(), 0);
 }
 
@@ -162,7 +164,11 @@ TEST_F(MainWindow, UnboundLibcupsIsReportedAndListsNothing)
 TEST_F(MainWindow, AFailedLoadEndsWithNothingLoaded)
 {
     StartSamples();
-    Select("broken");
+    {
+        MessageBoxAnswers boxes({IDOK});
+        Select("broken");
+        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Cannot find the necessary files.\r\nInstall the printer driver again."}));
+    }
     EXPECT_EQ(Win()->GetDialogInfo(), nullptr);
     EXPECT_EQ(Win()->GetLoadedName(), nullptr);
     EXPECT_EQ(Pages(), 0);
@@ -374,7 +380,9 @@ TEST_F(MainWindow, PaperSizeComboReadsTheCustomPapersAfreshAndKeepsTheRecordsPpd
     EXPECT_EQ(std::find(rows.begin(), rows.end(), "Same as Paper Size"), rows.end());
 
     // The companion program installed a PPD with custom papers: the next fill shows them.
-    cups->SetPpd("colour", CustomPaperPpd(ppds));
+    const std::string custom = CustomPaperPpd(ppds);
+    Win()->SaveCustomPaper(custom.c_str());
+    cups->SetPpd("colour", custom);
     Win()->FillPaperSizeCombo(&combo, psdm, 0, -1);
     rows = guitest::RowTexts(&combo);
     EXPECT_NE(std::find(rows.begin(), rows.end(), "Label 100.0 x 150.0 mm"), rows.end());
@@ -389,12 +397,13 @@ TEST_F(MainWindow, PaperSizeComboReadsTheCustomPapersAfreshAndKeepsTheRecordsPpd
     EXPECT_EQ(combo.GetItemData(0), nullptr);
 
     // The PPD can no longer be had: the record keeps the one it has.
+    Win()->SaveCustomPaper(custom.c_str());
     cups->SetPpd("colour", "");
     ppd_file_t* kept = Win()->GetQueue().Ppd();
     Win()->FillPaperSizeCombo(&combo, psdm, 0, -1);
     EXPECT_EQ(Win()->GetDialogInfo()->mh.pPpd, kept);
     Win()->RunKinsoku(nullptr, 1);
-    EXPECT_EQ(cups->PpdCopiesLeft(), 0);
+    EXPECT_EQ(cups->PpdCopiesLeft(), 1) << "only the load's own copy";
 }
 
 TEST_F(MainWindow, NumbersStayLocaleIndependentUnderTheUsersLanguage)

@@ -52,12 +52,13 @@ struct SaveMessages : ::testing::Test {
         ResetBuiltinLocaleChoice();
     }
 
-    // Saves through the window and returns the one message it showed, captured as name.
-    std::string SaveAndCapture(const std::string& name)
+    // Saves through the window and returns the one message it showed, captured as name. The save
+    // counts as done exactly when the user's own file was written.
+    std::string SaveAndCapture(const std::string& name, bool fileSaved)
     {
         MessageBoxAnswers boxes({IDOK});
         boxes.CaptureNextAs(name);
-        EXPECT_FALSE(app->Window()->SaveSettings());
+        EXPECT_EQ(fileSaved, app->Window()->SaveSettings());
         guitest::Pump(20);
         EXPECT_EQ(boxes.Texts().size(), 1u);
         EXPECT_EQ(boxes.Screenshots().size(), 1u);
@@ -89,7 +90,7 @@ TEST_F(SaveMessages, TheQueuesHalfFailedForAReasonTheUserIsTold)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screenshot);
         tree.SetCompanionStatus(c.status);
-        const std::string text = SaveAndCapture(c.screenshot);
+        const std::string text = SaveAndCapture(c.screenshot, true);
         EXPECT_EQ(text.rfind("Cannot save data.\n\n", 0), 0u) << text;
         EXPECT_NE(text.find("Your settings were saved for you, but the printer's defaults were not changed."),
                   std::string::npos)
@@ -113,7 +114,7 @@ TEST_F(SaveMessages, ASquattedDirectoryIsNamedWithItsOwnerAndTheQueueIsLeftAlone
         fs::create_directories(tree.ConfDir());
         ASSERT_EQ(chown(tree.ConfDir().c_str(), 65534, 65534), 0);  // "nobody"
         const std::string text =
-            SaveAndCapture(std::string("save-directory-of-another-user") + (std::string(lang) == "C" ? "" : "-ja"));
+            SaveAndCapture(std::string("save-directory-of-another-user") + (std::string(lang) == "C" ? "" : "-ja"), false);
         if (std::string(lang) == "C") {
             EXPECT_EQ(text, "Cannot save data.\n\nNothing was saved: your saved settings and the printer's defaults "
                             "are as they were.\n\nThe folder \"" + tree.ConfDir() +
@@ -139,7 +140,7 @@ TEST_F(SaveMessages, MissingRightsInJapanese)
     ResetBuiltinLocaleChoice();
     Start();
     tree.SetCompanionStatus(4);
-    const std::string text = SaveAndCapture("save-no-administrative-rights-ja");
+    const std::string text = SaveAndCapture("save-no-administrative-rights-ja", true);
     EXPECT_EQ(text.rfind("データを保存できません。\n\n", 0), 0u) << text;
     EXPECT_NE(text.find("管理者権限"), std::string::npos) << text;
 }

@@ -1,0 +1,16 @@
+// How long the settings program waits for the print system and for the companion program before
+// it gives up and tells the user. A scheduler that accepts connections and never answers would
+// otherwise hold the program for a minute or more per request.
+#pragma once
+
+// One request to the print system (the destination list, one queue's PPD). A working scheduler
+// answers these within a fraction of a second, a busy remote one within a few seconds.
+inline constexpr int kPrintSystemWaitMs = 10000;
+
+// One run of the companion program: it makes a few requests to the scheduler itself and may
+// upload a PPD.
+inline constexpr int kCompanionWaitMs = 30000;
+
+// After the time limit the companion is asked to stop (SIGTERM); one that has not ended after this
+// long is killed.
+inline constexpr int kCompanionStopGraceMs = 2000;
