@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,15 @@ struct MainWindow : ::testing::Test {
         return dwReadDevmodeFile(nullptr, queue, &dm) == 0;
     }
     int Pages() const { return Win()->GetTabs()->GetShownPageCount(); }
+    // The user's own file cannot be written while a plain file stands where the user's directory
+    // belongs; false lets it be written again.
+    void BlockUsersFile(bool block) const
+    {
+        fs::remove_all(tree.ConfDir());
+        if (block) {
+            std::ofstream(tree.ConfDir()) << "not a directory";
+        }
+    }
 };
 
 TEST_F(MainWindow, ListsExactlyTheDriversQueuesAndLoadsTheFirst)
@@ -242,7 +252,7 @@ TEST_F(MainWindow, SavePromptYesWithAFailingSaveKeepsTheQueue)
 {
     StartSamples();
     ChangeSomething();
-    tree.SetCompanionStatus(2);
+    BlockUsersFile(true);
     MessageBoxAnswers boxes({IDYES, IDOK});
     Select("mono");
     ASSERT_EQ(boxes.Texts().size(), 2u);
@@ -267,7 +277,7 @@ TEST_F(MainWindow, ApplySavesAndClearsTheChangeOnlyWhenTheSaveSucceeds)
 {
     StartSamples();
     ChangeSomething();
-    tree.SetCompanionStatus(1);
+    BlockUsersFile(true);
     {
         MessageBoxAnswers boxes({IDOK});
         Click(IDC_MAIN_APPLY);
@@ -276,8 +286,9 @@ TEST_F(MainWindow, ApplySavesAndClearsTheChangeOnlyWhenTheSaveSucceeds)
     }
     EXPECT_TRUE(Win()->IsModified()) << "a failed save stays a change";
     EXPECT_TRUE(ApplySensitive());
+    EXPECT_TRUE(tree.CompanionArgs().empty()) << "the queue is left alone when the user's file fails";
 
-    tree.SetCompanionStatus(0);
+    BlockUsersFile(false);
     MessageBoxAnswers boxes;
     Click(IDC_MAIN_APPLY);
     EXPECT_TRUE(boxes.Texts().empty());
@@ -292,7 +303,7 @@ TEST_F(MainWindow, OkClosesOnlyAfterASuccessfulSave)
 {
     StartSamples();
     ChangeSomething();
-    tree.SetCompanionStatus(1);
+    BlockUsersFile(true);
     {
         MessageBoxAnswers boxes({IDOK});
         Click(IDC_MAIN_OK);
@@ -302,13 +313,38 @@ TEST_F(MainWindow, OkClosesOnlyAfterASuccessfulSave)
     EXPECT_FALSE(app->WindowDestroyed());
     EXPECT_TRUE(Win()->IsModified());
 
-    tree.SetCompanionStatus(0);
+    BlockUsersFile(false);
     MessageBoxAnswers boxes;
     Click(IDC_MAIN_OK);
     Pump(50);
     EXPECT_TRUE(app->WindowDestroyed()) << "closed without a prompt";
     EXPECT_TRUE(boxes.Texts().empty());
     EXPECT_TRUE(SavedFileExists("colour"));
+}
+
+// The queue's defaults are shared and may need rights the user lacks; once the user's own file is
+// written the save is done: the message says what did not change, and OK closes (an ordinary user
+// could otherwise never leave with OK).
+TEST_F(MainWindow, AQueueTheUserMayNotChangeStillSavesTheUsersFile)
+{
+    StartSamples();
+    ChangeSomething();
+    tree.SetCompanionStatus(4);  // not authorised
+    {
+        MessageBoxAnswers boxes({IDOK});
+        Click(IDC_MAIN_APPLY);
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_NE(boxes.Texts()[0].find("administrative rights"), std::string::npos) << boxes.Texts()[0];
+    }
+    EXPECT_FALSE(Win()->IsModified());
+    EXPECT_TRUE(SavedFileExists("colour"));
+
+    ChangeSomething();
+    MessageBoxAnswers boxes({IDOK});
+    Click(IDC_MAIN_OK);
+    Pump(50);
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_TRUE(app->WindowDestroyed());
 }
 
 TEST_F(MainWindow, ClosingWhileModifiedAsksAndCancelKeepsTheWindowOpen)
