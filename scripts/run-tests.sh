@@ -6,6 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 bash "$here/scripts/install-deps.sh"
+source "$here/scripts/linker-args.sh"
 
 # CI reads no debugger information: line tables only (-g1), enough for a readable valgrind or crash
 # report, at a fraction of the full debug information's compile, link and disk cost. The build
@@ -13,7 +14,7 @@ bash "$here/scripts/install-deps.sh"
 # README's; a plain `bash scripts/build.sh build` still gets full debug information.
 plain_flags="-O2 -g1 -DNDEBUG"
 bash "$here/scripts/build.sh" "$here/build" \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$plain_flags" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$plain_flags"
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$plain_flags" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$plain_flags" "${linker_args[@]}"
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
 
 # intercept_tls_get_addr=0: the leak check otherwise notes each dynamic thread-local block that a
@@ -25,7 +26,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The sanitizers' reports need file and line of each frame, not variables: line tables only.
 bash "$here/scripts/build.sh" "$here/build-asan" -DORV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DORV_BUILD_BENCHMARKS=OFF \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${linker_args[@]}"
 (cd "$here/build-asan" && ctest --output-on-failure -j "$jobs")
 
 # The fuzz targets under libFuzzer, when clang is installed: a build of their own (only the fuzz
