@@ -43,8 +43,7 @@
 //
 // Steps are separated by ";" and wait while the program is busy. Every message box the program
 // shows is answered with its default button, and its text appended as one line "message: TEXT"
-// (line breaks as "
-") to the file ORV_SETUP_DRIVE_LOG when that is set; with
+// (line breaks as "\n") to the file ORV_SETUP_DRIVE_LOG when that is set; with
 // ORV_SETUP_DRIVE_MESSAGE_SHOTS=PREFIX a picture of it is written to PREFIX-N.png first. A window
 // still open two seconds after the last step ends the program with status 3.
 #include <gtk/gtk.h>
