@@ -11,10 +11,11 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 # Optimised, so that a few seconds are many runs; line tables for the sanitizers' reports; the
 # assertions stay in (no NDEBUG).
 flags="-O1 -gline-tables-only"
+source "$here/scripts/linker-args.sh"
 start=$(date +%s)
 CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$dir" -DORV_WERROR=ON -DORV_FUZZ=ON -DORV_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" \
-  -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCHMARKS=OFF -DORV_FUZZ_SECONDS="$seconds" >/dev/null
+  -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCHMARKS=OFF -DORV_FUZZ_SECONDS="$seconds" "${linker_args[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" --target orv_fuzzers
 built=$(date +%s)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
