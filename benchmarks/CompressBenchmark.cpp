@@ -109,8 +109,8 @@ int RunProgram(const std::vector<std::string>& args, double* cpuSeconds)
         return -1;
     }
     if (cpuSeconds != nullptr) {
-        *cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                      usage.ru_stime.tv_usec / 1e6;
+        *cpuSeconds =
+            usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -235,7 +235,7 @@ constexpr double kSizeTarget = 1.03;
 
 double ProcessCpuMs()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
@@ -302,10 +302,10 @@ int main(int argc, char** argv)
     std::printf("Target: the library's bytes at most %.2f x pbmtojbg -q's on the same bands (size ratio).\n",
                 kSizeTarget);
     for (const benchgeometry::ModelGeometry& m : models) {
-        std::printf("  %s: bands of %u rows, %s, option byte %u (data/models/%s.json)\n", m.model.c_str(), m.bandRows,
-                    m.stripeRows != 0 ? ("stripes of " + std::to_string(m.stripeRows) + " rows").c_str()
-                                      : "one stripe a band",
-                    m.option, m.model.c_str());
+        std::printf(
+            "  %s: bands of %u rows, %s, option byte %u (data/models/%s.json)\n", m.model.c_str(), m.bandRows,
+            m.stripeRows != 0 ? ("stripes of " + std::to_string(m.stripeRows) + " rows").c_str() : "one stripe a band",
+            m.option, m.model.c_str());
     }
     std::printf("\n%-10s %5s %-7s %10s %10s %10s %10s | %6s %6s | %8s %8s %6s | %s\n", "page", "dpi", "model",
                 "lib bytes", "jbg bands", "jbg85 same", "jbg page", "size", "t85", "lib cpu", "page cpu", "cpu",
@@ -316,11 +316,16 @@ int main(int argc, char** argv)
         ++pageNo;
         const std::string base = dir + "/page" + std::to_string(pageNo);
         std::ofstream(base + ".ps") << TextPagePostScript(pc.pointSize, pc.withGreyImage);
-        const std::vector<std::string> gs = {"gs",         "-q",
-                                             "-dSAFER",    "-dBATCH",
-                                             "-dNOPAUSE",  "-sDEVICE=pbmraw",
-                                             "-r" + std::to_string(pc.dpi), "-sPAPERSIZE=a4",
-                                             "-dFIXEDMEDIA", "-sOutputFile=" + base + ".pbm",
+        const std::vector<std::string> gs = {"gs",
+                                             "-q",
+                                             "-dSAFER",
+                                             "-dBATCH",
+                                             "-dNOPAUSE",
+                                             "-sDEVICE=pbmraw",
+                                             "-r" + std::to_string(pc.dpi),
+                                             "-sPAPERSIZE=a4",
+                                             "-dFIXEDMEDIA",
+                                             "-sOutputFile=" + base + ".pbm",
                                              base + ".ps"};
         Bitmap page;
         if (RunProgram(gs, nullptr) != 0 || !ReadPbm(base + ".pbm", page)) {
@@ -359,8 +364,8 @@ int main(int argc, char** argv)
             std::vector<size_t> libBands;
             for (int r = 0; r < repeat; ++r) {
                 const double cpu0 = ProcessCpuMs();
-                libBands = benchgeometry::CompressPage(compress, page.bits.data(), page.width, page.height, model, output,
-                                                       workRows);
+                libBands = benchgeometry::CompressPage(compress, page.bits.data(), page.width, page.height, model,
+                                                       output, workRows);
                 libCpu.push_back(ProcessCpuMs() - cpu0);
             }
             const size_t libBytes = Sum(libBands), refBytes = Sum(refBands), t85Bytes = Sum(t85Bands);
@@ -392,14 +397,15 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::printf("\nlib bytes: the package's library in the model's bands and stripes; jbg bands: pbmtojbg -q on the\n"
-                "same bands (its own defaults); jbg85 same: pbmtojbg85 on the same bands with the library's options\n"
-                "in the model's stripes (the same encoder: t85 should be 1);\n"
-                "jbg page: pbmtojbg -q on the whole page. size = lib / jbg bands (the target); t85 = lib / jbg85 same.\n"
-                "lib cpu: the library's processor time for the page (median of %d runs); page cpu: pbmtojbg -q's on\n"
-                "the whole page, start-up and reading included (median of %d); cpu = lib / page (no target).\n"
-                "Size target (<= %.2f): %s\n",
-                repeat, repeat, kSizeTarget, missed ? "MISSED" : "met");
+    std::printf(
+        "\nlib bytes: the package's library in the model's bands and stripes; jbg bands: pbmtojbg -q on the\n"
+        "same bands (its own defaults); jbg85 same: pbmtojbg85 on the same bands with the library's options\n"
+        "in the model's stripes (the same encoder: t85 should be 1);\n"
+        "jbg page: pbmtojbg -q on the whole page. size = lib / jbg bands (the target); t85 = lib / jbg85 same.\n"
+        "lib cpu: the library's processor time for the page (median of %d runs); page cpu: pbmtojbg -q's on\n"
+        "the whole page, start-up and reading included (median of %d); cpu = lib / page (no target).\n"
+        "Size target (<= %.2f): %s\n",
+        repeat, repeat, kSizeTarget, missed ? "MISSED" : "met");
     if (keepDir.empty()) {
         std::string cmd = "rm -rf '" + dir + "'";
         if (std::system(cmd.c_str()) != 0) {

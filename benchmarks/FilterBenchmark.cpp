@@ -90,7 +90,10 @@ struct Launch {
     bool keepGroup = false;        // what the program leaves in its group may stay (the scheduler)
 };
 
-double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; }
+double Seconds(const timeval& t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
 
 std::string ReadAll(const std::string& path)
 {
@@ -136,7 +139,7 @@ bool ReadZombieTimes(pid_t pid, double* own, double* children)
 void ReapOrphans(pid_t keep)
 {
     for (;;) {
-        siginfo_t info {};
+        siginfo_t info{};
         if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0 || info.si_pid == keep) {
             return;
         }
@@ -227,7 +230,7 @@ Cost Run(const Launch& launch)
     for (;;) {
         // Drains the pipe for up to 2 ms, or sleeps as long.
         if (fds[0] >= 0) {
-            pollfd p {fds[0], POLLIN, 0};
+            pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, 2) > 0) {
                 for (int chunk = 0; chunk < 64 && fds[0] >= 0; ++chunk) {
                     const ssize_t n = read(fds[0], sink, sizeof sink);
@@ -243,7 +246,7 @@ Cost Run(const Launch& launch)
         } else {
             poll(nullptr, 0, 2);
         }
-        siginfo_t info {};
+        siginfo_t info{};
         if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
             break;  // ended, still to be reaped
         }
@@ -264,7 +267,7 @@ Cost Run(const Launch& launch)
     cost.wall = std::chrono::duration<double>(Clock::now() - start).count();
     ReadZombieTimes(pid, &cost.ownCpu, &cost.childCpu);
     int status = 0;
-    rusage all {};
+    rusage all{};
     while (wait4(pid, &status, 0, &all) < 0 && errno == EINTR) {
     }
     cost.cpu = Seconds(all.ru_utime) + Seconds(all.ru_stime);
@@ -399,12 +402,12 @@ std::vector<fs::path> GhostscriptPlanes(const std::string& document, int dpi, bo
 struct SentPage {
     unsigned width = 0, height = 0;
     long xDpi = 0, yDpi = 0;
-    unsigned bandRows = 0;                  // rows of the tallest block
-    unsigned long stripeRows = 0, mx = 0;   // from the first JBIG block's header (L0, MX)
-    unsigned jbigOptions = 0;               // its options byte
-    size_t jbigBytes = 0, rawBytes = 0;     // data of the JBIG blocks, of the uncompressed ones
-    size_t refBytes = 0;                    // pbmtojbg -q on the rows of every JBIG block
-    std::array<size_t, 4> planeJbig {}, planeRef {};
+    unsigned bandRows = 0;                 // rows of the tallest block
+    unsigned long stripeRows = 0, mx = 0;  // from the first JBIG block's header (L0, MX)
+    unsigned jbigOptions = 0;              // its options byte
+    size_t jbigBytes = 0, rawBytes = 0;    // data of the JBIG blocks, of the uncompressed ones
+    size_t refBytes = 0;                   // pbmtojbg -q on the rows of every JBIG block
+    std::array<size_t, 4> planeJbig{}, planeRef{};
 };
 
 uint32_t BigEndian32(const uint8_t* p)
@@ -425,7 +428,8 @@ std::vector<SentPage> ReadSentPages(const std::string& stream, const orvdecode::
         for (size_t plane = 0; plane < page.planes.size(); ++plane) {
             if (page.planes[plane]) {
                 char name[48];
-                std::snprintf(name, sizeof name, "sent-%03zu-%s.pbm", page.number, orvdecode::PlaneName(uint16_t(plane)));
+                std::snprintf(name, sizeof name, "sent-%03zu-%s.pbm", page.number,
+                              orvdecode::PlaneName(uint16_t(plane)));
                 planeFiles->push_back(dir / name);
                 WritePbm(planeFiles->back(), page.width, page.height, page.planes[plane]->data());
             }
@@ -549,8 +553,8 @@ bool StartScheduler(Scheduler& s)
     // The script leaves the scheduler running in its group.
     s.running = true;
     const bool started =
-        RunQuiet({"bash", ORV_SOURCE_DIR "/scripts/private-cupsd.sh", "start", cupsd, s.root, ORV_CUPS_FILTER_DIR},
-                 {}, true)
+        RunQuiet({"bash", ORV_SOURCE_DIR "/scripts/private-cupsd.sh", "start", cupsd, s.root, ORV_CUPS_FILTER_DIR}, {},
+                 true)
             .status == 0;
     s.cupsdPid = std::atoi(ReadAll(cupsd + "/cupsd.pid").c_str());
     if (!started) {
@@ -558,9 +562,9 @@ bool StartScheduler(Scheduler& s)
         return false;
     }
     s.socket = cupsd + "/cups.sock";
-    if (RunQuiet({"lpadmin", "-p", "bench", "-E", "-v", "file:///dev/null", "-P",
-                  s.root + ORV_CUPS_PPD_DIR "/GC7350.ppd"},
-                 {"CUPS_SERVER=" + s.socket})
+    if (RunQuiet(
+            {"lpadmin", "-p", "bench", "-E", "-v", "file:///dev/null", "-P", s.root + ORV_CUPS_PPD_DIR "/GC7350.ppd"},
+            {"CUPS_SERVER=" + s.socket})
             .status != 0) {
         s.reason = "lpadmin failed";
         return false;
@@ -663,8 +667,7 @@ FilterRun RunFilter(const Scheduler& s, const std::string& document, const std::
 {
     FilterRun run;
     Launch launch;
-    const std::string options =
-        "Resolution=" + resolution + " ColorMode=" + (colour ? "Color" : "Grayscale");
+    const std::string options = "Resolution=" + resolution + " ColorMode=" + (colour ? "Color" : "Grayscale");
     launch.argv = {ORV_GDI_FILTER_PATH, "1", "bench", "benchmark", "1", options, document};
     launch.env = FilterEnvironment(s);
     launch.stdoutPath = (dir / "stream.prn").string();
@@ -676,8 +679,8 @@ FilterRun RunFilter(const Scheduler& s, const std::string& document, const std::
     if (run.cost.status != 0 || !decoded.ok() || decoded.pages.size() != pages) {
         char why[240];
         std::snprintf(why, sizeof why, "gdi-filter does not print these pages (exit %d%s, %zu of %zu pages%s; see %s)",
-                      run.cost.status, run.cost.timedOut ? ", killed at the deadline" : "", decoded.pages.size(),
-                      pages, decoded.ok() ? "" : ", stream malformed", launch.stderrPath.c_str());
+                      run.cost.status, run.cost.timedOut ? ", killed at the deadline" : "", decoded.pages.size(), pages,
+                      decoded.ok() ? "" : ", stream malformed", launch.stderrPath.c_str());
         run.failure = why;
         return run;
     }
@@ -758,15 +761,15 @@ int main(int argc, char** argv)
     const bool filterReady = StartScheduler(scheduler);
 
     const unsigned usableCpus = UsableCpus();
-    std::printf("Targets, each a ratio to floors measured in the same run on the same pages:\n"
-                "  time:   the filter's wall time per page < 1 x the sum of the floors, and with %u usable\n"
-                "          processor(s) <= %s x the larger floor;\n"
-                "  size:   the filter's JBIG bytes of every page <= %.2f x pbmtojbg -q's on the same rows (each\n"
-                "          block the filter sent, of the planes it sent, one image a block);\n"
-                "  memory: the encoding process's peak < %d MB for A4 colour at 600 dpi (not a ratio).\n\n",
-                usableCpus,
-                usableCpus >= kManyCpus ? "0.80" : "1.00 (monochrome text) or 1.10 (colour, image pages)",
-                kSizeTarget, kMemoryTargetMb);
+    std::printf(
+        "Targets, each a ratio to floors measured in the same run on the same pages:\n"
+        "  time:   the filter's wall time per page < 1 x the sum of the floors, and with %u usable\n"
+        "          processor(s) <= %s x the larger floor;\n"
+        "  size:   the filter's JBIG bytes of every page <= %.2f x pbmtojbg -q's on the same rows (each\n"
+        "          block the filter sent, of the planes it sent, one image a block);\n"
+        "  memory: the encoding process's peak < %d MB for A4 colour at 600 dpi (not a ratio).\n\n",
+        usableCpus, usableCpus >= kManyCpus ? "0.80" : "1.00 (monochrome text) or 1.10 (colour, image pages)",
+        kSizeTarget, kMemoryTargetMb);
     std::printf("%-7s %-12s %-6s %5s | %10s %10s | %10s | %10s %10s %10s %9s\n", "doc", "resolution", "mode", "pages",
                 "render", "compress", "sum", "filter", "parent", "child", "parent");
     std::printf("%-7s %-12s %-6s %5s | %10s %10s | %10s | %10s %10s %10s %9s\n", "", "", "", "", "wall ms/p",
@@ -821,8 +824,15 @@ int main(int argc, char** argv)
                 Cost compress;
                 for (int i = 0; i < repeat && !g_interrupted; ++i) {
                     Launch gs;
-                    gs.argv = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
-                               "-r" + std::to_string(resolution.renderDpi), "-sOutputFile=-", document};
+                    gs.argv = {"gs",
+                               "-q",
+                               "-dSAFER",
+                               "-dBATCH",
+                               "-dNOPAUSE",
+                               "-sDEVICE=ppmraw",
+                               "-r" + std::to_string(resolution.renderDpi),
+                               "-sOutputFile=-",
+                               document};
                     const Cost r = Run(gs);
                     if (i == 0 || r.wall < render.wall) {
                         render = r;
@@ -927,7 +937,8 @@ int main(int argc, char** argv)
                             if (p.planeRef[plane] != 0) {
                                 std::snprintf(line, sizeof line, " %s %zu / %zu = %.3f;",
                                               orvdecode::PlaneName(uint16_t(plane)), p.planeJbig[plane],
-                                              p.planeRef[plane], double(p.planeJbig[plane]) / double(p.planeRef[plane]));
+                                              p.planeRef[plane],
+                                              double(p.planeJbig[plane]) / double(p.planeRef[plane]));
                                 planes += line;
                             }
                         }
@@ -945,9 +956,9 @@ int main(int argc, char** argv)
                                       "        stages ms/p: pipe reads %.1f, waiting for the screening %.1f, "
                                       "encoding %.1f, output %.1f, start-up and job end %.1f (whole job %.0f ms); "
                                       "screening thread %.1f\n",
-                                      st.read / double(pages), st.screenWait / double(pages),
-                                      st.encode / double(pages), st.output / double(pages), other / double(pages),
-                                      other, st.screen / double(pages));
+                                      st.read / double(pages), st.screenWait / double(pages), st.encode / double(pages),
+                                      st.output / double(pages), other / double(pages), other,
+                                      st.screen / double(pages));
                         lines += stages;
                     } else if (!fast) {
                         lines += "        (the filter's log has no stage times)\n";
@@ -971,13 +982,14 @@ int main(int argc, char** argv)
     if (!filterNote.empty()) {
         std::printf("\nThe filter was not measured: %s.\n", filterNote.c_str());
     }
-    std::printf("\nFloors: render = gs ppmraw into a pipe at the resolution the filter's Ghostscript renders (wall);\n"
-                "compress = pbmtojbg -q on the planes the filter sent, a plane a file (cpu). Each figure is the\n"
-                "best of %d run(s). Targets: %s.\n",
-                repeat,
-                missed                ? "MISSED (see the rows above)"
-                : filterNote.empty() ? "met"
-                                      : "not measured for the filter, which did not print");
+    std::printf(
+        "\nFloors: render = gs ppmraw into a pipe at the resolution the filter's Ghostscript renders (wall);\n"
+        "compress = pbmtojbg -q on the planes the filter sent, a plane a file (cpu). Each figure is the\n"
+        "best of %d run(s). Targets: %s.\n",
+        repeat,
+        missed               ? "MISSED (see the rows above)"
+        : filterNote.empty() ? "met"
+                             : "not measured for the filter, which did not print");
     scheduler.Stop();
     if (g_interrupted) {
         std::printf("Interrupted.\n");

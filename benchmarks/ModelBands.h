@@ -99,7 +99,7 @@ inline std::vector<size_t> CompressPage(PFNCOMPRESS compress, const BYTE* bits, 
         size_t bytes = 0;
         unsigned done = 0;
         while (done < rows) {
-            tagCOMPRESSPARAMS params {};
+            tagCOMPRESSPARAMS params{};
             std::memcpy(params.abLayoutTag, kCompressLayoutTag, sizeof(kCompressLayoutTag));
             params.pOutput = output.data();
             params.qwOutputSize = rowBytes * rows;

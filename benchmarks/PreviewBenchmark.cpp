@@ -97,13 +97,13 @@ int main(int argc, char** argv)
     std::vector<BYTE> target(source.size());
     const tagPREVIEWPICTURES pictures = {source.data(), target.data(), kWidth, kHeight, kStride};
 
-    Case identity {"identity pass (reference)", -1};
-    Case copy {"memcpy of the picture", -1};
-    Case table {"preview table only (BuildLut + InitPreviewTables)", -1};
+    Case identity{"identity pass (reference)", -1};
+    Case copy{"memcpy of the picture", -1};
+    Case table{"preview table only (BuildLut + InitPreviewTables)", -1};
     Case colour[3] = {{"colour render, saturation (table + pixels)", -1},
                       {"colour render, RGB balance (table + pixels)", -1},
                       {"colour render, CMYK balance (table + pixels)", -1}};
-    Case gray {"gray render (GrayGamma per pixel)", -1};
+    Case gray{"gray render (GrayGamma per pixel)", -1};
 
     unsigned checksum = 0;
     for (int run = 0; run < repeat; ++run) {
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
         Measure(copy, [&] { std::memcpy(target.data(), source.data(), source.size()); });
         checksum += target[(run * 7) % target.size()];
         for (int type = 1; type <= 3; ++type) {
-            CLRCTRL sliders {};
+            CLRCTRL sliders{};
             sliders.wType = static_cast<WORD>(type);
             sliders.sBrightness = slider;
             sliders.sSaturation = slider;

@@ -36,8 +36,8 @@
 
 namespace {
 
-constexpr double kTextSpeedup = 10.0;   // fast path / reference on text, at least
-constexpr double kImageSpeedup = 3.0;   // on images
+constexpr double kTextSpeedup = 10.0;      // fast path / reference on text, at least
+constexpr double kImageSpeedup = 3.0;      // on images
 constexpr double kScreenToCompress = 1.0;  // screening / compression of the planes, below
 
 // ----- Pages ------------------------------------------------------------------------------------
@@ -46,10 +46,10 @@ constexpr double kScreenToCompress = 1.0;  // screening / compression of the pla
 std::string TextPage()
 {
     static const char* const kWords[] = {
-        "printer", "driver",  "page",   "band",    "plane",   "raster", "compression", "the",   "of",
-        "and",     "quality", "toner",  "duplex",  "paper",   "tray",   "settings",    "a",     "to",
-        "is",      "colour",  "screen", "dither",  "job",     "queue",  "document",    "with",  "for",
-        "report",  "figure",  "table",  "summary", "in",      "on",     "results",     "which", "meeting"};
+        "printer", "driver",  "page",   "band",    "plane", "raster", "compression", "the",   "of",
+        "and",     "quality", "toner",  "duplex",  "paper", "tray",   "settings",    "a",     "to",
+        "is",      "colour",  "screen", "dither",  "job",   "queue",  "document",    "with",  "for",
+        "report",  "figure",  "table",  "summary", "in",    "on",     "results",     "which", "meeting"};
     std::ostringstream ps;
     ps << "%!PS\n/Helvetica-Bold findfont 20 scalefont setfont 0.1 0.2 0.6 setrgbcolor\n"
           "56 780 moveto (Quarterly report: printing costs) show\n"
@@ -142,7 +142,8 @@ bool Render(const std::string& gs, const std::string& postscript, int dpi, Page*
     close(fd);
     bool ok = false;
     if (written) {
-        const std::string command = gs + " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -sPAPERSIZE=a4 -dFIXEDMEDIA -r" +
+        const std::string command = gs +
+                                    " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -sPAPERSIZE=a4 -dFIXEDMEDIA -r" +
                                     std::to_string(dpi) + " -sOutputFile=- " + path;
         FILE* in = popen(command.c_str(), "r");
         if (in != nullptr) {
@@ -188,8 +189,7 @@ public:
         m_options.dwLangType = LANGTYPE_GDI;
         m_options.dwPageWidth = static_cast<DWORD>(page.width);
         m_options.dwPageHeight = static_cast<DWORD>(page.height);
-        m_ok = m_context->pColorTable != nullptr &&
-               RendererSetupColorTables(&m_settings, m_context, &m_options) == 1 &&
+        m_ok = m_context->pColorTable != nullptr && RendererSetupColorTables(&m_settings, m_context, &m_options) == 1 &&
                RendererSetupDitherMatrices(&m_settings, m_context, &m_options) == FLAG_TRUE &&
                AllocPageBitmap(m_options.dwPageWidth, m_options.dwPageHeight, &m_settings, m_context, &m_options) ==
                    FLAG_TRUE;
@@ -265,8 +265,8 @@ double CompressPlanes(PFNCOMPRESS compress, const benchgeometry::ModelGeometry& 
     const auto start = std::chrono::steady_clock::now();
     for (DWORD plane = 0; plane < bitmap->dwPlanes; ++plane) {
         const BYTE* bits = bitmap->pBits + plane * PagePlaneBytes(bitmap);
-        for (size_t band : benchgeometry::CompressPage(compress, bits, bitmap->dwWidth, bitmap->dwHeight, model,
-                                                        output, workRows)) {
+        for (size_t band :
+             benchgeometry::CompressPage(compress, bits, bitmap->dwWidth, bitmap->dwHeight, model, output, workRows)) {
             *bytes += band;
         }
     }
@@ -343,13 +343,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot bind COMPRESS from %s: %s\n", ORV_COMPRESS_LIB_PATH, dlerror());
         return 1;
     }
-    std::printf("Screening of A4 pages in GC7350's bands of %u rows; best of %d runs each.\n"
-                "MP/s: megapixels of the page per second. compress: the package's compression library on the\n"
-                "fast path's planes in the same bands, in stripes of %u rows, option byte %u.\n"
-                "Targets: fast / reference >= %.0f on text and >= %.0f on images, bitmaps identical;\n"
-                "screening / compression < %.0f.\n\n",
-                model.bandRows, o.repeat, model.stripeRows != 0 ? model.stripeRows : model.bandRows, model.option,
-                kTextSpeedup, kImageSpeedup, kScreenToCompress);
+    std::printf(
+        "Screening of A4 pages in GC7350's bands of %u rows; best of %d runs each.\n"
+        "MP/s: megapixels of the page per second. compress: the package's compression library on the\n"
+        "fast path's planes in the same bands, in stripes of %u rows, option byte %u.\n"
+        "Targets: fast / reference >= %.0f on text and >= %.0f on images, bitmaps identical;\n"
+        "screening / compression < %.0f.\n\n",
+        model.bandRows, o.repeat, model.stripeRows != 0 ? model.stripeRows : model.bandRows, model.option, kTextSpeedup,
+        kImageSpeedup, kScreenToCompress);
     std::printf("%5s %-7s %-6s %7s %10s %10s %9s %9s %9s | %-22s %-16s %s\n", "dpi", "content", "mode", "Mpixel",
                 "ref MP/s", "fast MP/s", "fast ms", "comp ms", "comp KB", "speedup (target)", "scr/comp (< 1)",
                 "planes");
@@ -388,7 +389,8 @@ int main(int argc, char** argv)
                 size_t compressedBytes = 0;
                 double compressed = 1e30;
                 for (int r = 0; r < o.repeat; ++r) {
-                    compressed = std::min(compressed, CompressPlanes(compress, model, setup.bitmap(), &compressedBytes));
+                    compressed =
+                        std::min(compressed, CompressPlanes(compress, model, setup.bitmap(), &compressedBytes));
                 }
 
                 const double mpixels = static_cast<double>(page.width) * page.height / 1e6;

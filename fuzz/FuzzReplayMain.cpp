@@ -54,7 +54,8 @@ void RunFile(const std::string& path, int* pRuns)
 {
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<uint8_t> bytes = EndsWith(path, ".hex") ? FromHex(text) : std::vector<uint8_t>(text.begin(), text.end());
+    std::vector<uint8_t> bytes =
+        EndsWith(path, ".hex") ? FromHex(text) : std::vector<uint8_t>(text.begin(), text.end());
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
     ++*pRuns;
 }

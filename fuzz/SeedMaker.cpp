@@ -104,8 +104,7 @@ std::string SourceRows(const std::string& source, const std::vector<std::string>
         const size_t tab = line.find('\t');
         const std::string section =
             tab == std::string::npos ? "" : line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
-        if (line.empty() || line[0] == '#' ||
-            std::find(sections.begin(), sections.end(), section) != sections.end())
+        if (line.empty() || line[0] == '#' || std::find(sections.begin(), sections.end(), section) != sections.end())
             out += line + "\n";
     }
     return out;

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int count = 0;
     std::free(ReadCustomPapersFromPpd(path.c_str(), &count));
 
-    tagCUSTOMPAPER paper {};
+    tagCUSTOMPAPER paper{};
     std::strcpy(paper.szName, "Fuzz Label");
     if (AddCustomPaperToPpd(path.c_str(), "fuzzpaper457", &paper, 457, 1, 100.0, 150.0) != 0) {
         int after = 0;

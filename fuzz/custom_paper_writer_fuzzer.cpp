@@ -130,8 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!SamePaper(before[i], after[i]))
             Mismatch("the papers before it read back otherwise");
     const tagCUSTOMPAPER& paper = after.back();
-    if (std::strcmp(keyword.c_str(), paper.szKeyword) != 0 || std::strcmp(asked.szName, paper.szName) != 0 || paper.nID != id ||
-        (paper.nUnit == 0) != (unit == 0) || !SameSize(paper.dWidth, width, unit) ||
+    if (std::strcmp(keyword.c_str(), paper.szKeyword) != 0 || std::strcmp(asked.szName, paper.szName) != 0 ||
+        paper.nID != id || (paper.nUnit == 0) != (unit == 0) || !SameSize(paper.dWidth, width, unit) ||
         !SameSize(paper.dLength, length, unit))
         Mismatch("read back otherwise");
 

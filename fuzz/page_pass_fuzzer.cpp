@@ -14,18 +14,25 @@
 
 namespace {
 
-int DropFeed(void*, const char*, size_t) { return -1; }
+int DropFeed(void*, const char*, size_t)
+{
+    return -1;
+}
 
 // The layouts, picked by the input's length so that every one is reached without spending a byte.
 void ApplyLayout(size_t variant, DRVDEVMODE* pdm)
 {
     PRIVDM& p = pdm->priv;
     switch (variant % 5) {
+    // clang-format off
     case 0: pdm->dm.dmCopies = 2; pdm->dm.dmCollate = 1; break;
     case 1: p.dmLayoutPrint = 1; p.dmNup = 4; break;
     case 2: p.dmLayoutPrint = 2; p.dmBookletBinding = 1; break;
     case 3: p.dmLayoutPrint = 4; p.dmPosterX = 2; p.dmPosterY = 2; break;
-    default: p.dmLayoutPrint = 8; break;
+    // clang-format on
+    default:
+        p.dmLayoutPrint = 8;
+        break;
     }
 }
 

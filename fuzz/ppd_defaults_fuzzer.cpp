@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Defaults defaults;
     if (before) {
         // One choice of each option, picked by the input's length so that each is reached.
-        for (ppd_option_t* option = ppdFirstOption(before.get());
-             option != nullptr && defaults.size() < kMostOptions; option = ppdNextOption(before.get())) {
+        for (ppd_option_t* option = ppdFirstOption(before.get()); option != nullptr && defaults.size() < kMostOptions;
+             option = ppdNextOption(before.get())) {
             if (option->num_choices > 0)
                 defaults.emplace_back(option->keyword,
                                       option->choices[(size + defaults.size()) % option->num_choices].choice);

@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ppd_file_t* ppd = orvfuzz::SamplePpd("GC7350");
     job->devmode = record;
-    uiReviseDevmodeEx(kQueue, &orvfuzz::Cups(), ppd, job->pSpcData, &record, &job->devmode,
-                      DEVMODE_SERVICE_VALIDATE);
+    uiReviseDevmodeEx(kQueue, &orvfuzz::Cups(), ppd, job->pSpcData, &record, &job->devmode, DEVMODE_SERVICE_VALIDATE);
     // The unrevised record too: the header must cope with whatever a record holds.
     job->dwSecurePrint = 1;
     WritePjlHeader(job.get());

@@ -45,7 +45,7 @@ enum class CompanionEnd {
 
 struct CompanionRun {
     CompanionEnd end = CompanionEnd::NotStarted;
-    int waitStatus = 0;  // as waitpid gives it, for Exited
+    int waitStatus = 0;      // as waitpid gives it, for Exited
     bool Succeeded() const;  // exited with status 0
 };
 

@@ -290,11 +290,10 @@ void CDlgCustom::FillList()
         if (row.nState == CUSTOMROW_DELETED) {
             continue;
         }
-        gchar* pszText = row.nUnit != 0
-                             ? g_strdup_printf("%s %.1f x %.1f %s", row.szName, row.dWidth, row.dLength,
-                                               Text(0, IDS_MM))
-                             : g_strdup_printf("%s %.2f x %.2f %s", row.szName, row.dWidth / kMMPerInch,
-                                               row.dLength / kMMPerInch, Text(0, IDS_INCH));
+        gchar* pszText =
+            row.nUnit != 0 ? g_strdup_printf("%s %.1f x %.1f %s", row.szName, row.dWidth, row.dLength, Text(0, IDS_MM))
+                           : g_strdup_printf("%s %.2f x %.2f %s", row.szName, row.dWidth / kMMPerInch,
+                                             row.dLength / kMMPerInch, Text(0, IDS_INCH));
         m_pList->AddString(pszText, GINT_TO_POINTER(nRow), 0);
         g_free(pszText);
         ++nRow;
@@ -323,9 +322,7 @@ void CDlgCustom::OnNofitySelectChanged(int nID)
     m_pBtnDelete->Enable(m_iIndex >= 0 ? 1 : 0);
 }
 
-void CDlgCustom::OnNofityValueChanged(int)
-{
-}
+void CDlgCustom::OnNofityValueChanged(int) {}
 
 void CDlgCustom::OnNofityBtnClicked(int nID)
 {
@@ -536,8 +533,8 @@ bool CDlgCustom::SaveToPpd()
                                            row.dLength) != 0;
             break;
         case CUSTOMROW_NEW:
-            ok = AddCustomPaperToPpd(path.c_str(), row.szKeyword, &row, row.nID, row.nUnit, row.dWidth,
-                                     row.dLength) != 0;
+            ok = AddCustomPaperToPpd(path.c_str(), row.szKeyword, &row, row.nID, row.nUnit, row.dWidth, row.dLength) !=
+                 0;
             break;
         default:
             break;

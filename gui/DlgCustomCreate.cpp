@@ -301,8 +301,8 @@ void CDlgCustomCreate::OnInitDialog()
 void CDlgCustomCreate::SetRangeText(xLabel* pLabel, double dMin, double dMax)
 {
     CMainWin* pWin = GetMainWindow();
-    const char* pszFormat = pWin != nullptr ? pWin->LoadCommonString(m_MMMetric != 0 ? IDS_RANGE_MM : IDS_RANGE_INCH)
-                                            : nullptr;
+    const char* pszFormat =
+        pWin != nullptr ? pWin->LoadCommonString(m_MMMetric != 0 ? IDS_RANGE_MM : IDS_RANGE_INCH) : nullptr;
     if (pszFormat == nullptr) {
         pLabel->SetText(nullptr);
         return;

@@ -35,12 +35,14 @@ struct OrderPictures {
 };
 
 constexpr OrderPictures kOrderPictures[] = {
+    // clang-format off
     {2, 1, {2273, 0, 2274, 0}},
     {2, 0, {2275, 0, 2276, 0}},
     {4, -1, {2278, 2280, 2277, 2279}},
     {6, -1, {2282, 2284, 2281, 2283}},
     {9, -1, {2290, 2292, 2289, 2291}},
     {16, -1, {2294, 2296, 2293, 2295}},
+    // clang-format on
 };
 
 // The 4-up set, shown until the first refresh.

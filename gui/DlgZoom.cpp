@@ -140,9 +140,8 @@ void CDlgZoom::OnInitDialog()
     SHORT sMin = 100;
     SHORT sMax = 100;
     const tagDIALOGINFO* pInfo = LoadedDialogInfo();
-    const WORD bKnown = pInfo != nullptr ? GetZoomRange(&pInfo->mh, pInfo->pUserPaper, &m_dm, m_dm.dm.dmPrintQuality,
-                                                        &sMin, &sMax)
-                                         : 0;
+    const WORD bKnown =
+        pInfo != nullptr ? GetZoomRange(&pInfo->mh, pInfo->pUserPaper, &m_dm, m_dm.dm.dmPrintQuality, &sMin, &sMax) : 0;
     // A very long paper at a high resolution brings the page limit below the model's smallest
     // zoom (and a model may give its limits the wrong way round): the page limit wins, so the
     // range becomes the one value that still fits, never an inverted one; at least 1 percent.
@@ -159,10 +158,9 @@ void CDlgZoom::OnInitDialog()
         ClampScaleTo(&m_dm, sMin, sMax);
     }
 
-    gchar* pszRange = g_strdup_printf(TextOrEmpty(GetMainWindow() != nullptr
-                                                      ? GetMainWindow()->LoadCommonString(IDS_ZOOM_RANGE_FORMAT)
-                                                      : nullptr),
-                                      static_cast<int>(sMin), static_cast<int>(sMax));
+    gchar* pszRange = g_strdup_printf(
+        TextOrEmpty(GetMainWindow() != nullptr ? GetMainWindow()->LoadCommonString(IDS_ZOOM_RANGE_FORMAT) : nullptr),
+        static_cast<int>(sMin), static_cast<int>(sMax));
     m_pZoomRange->SetText(pszRange);
     g_free(pszRange);
     m_pZoomSpin->SetRange(sMin, sMax);

@@ -32,8 +32,8 @@ std::string ModelRctFileName(const char* capabilityString);
 // only tried once the file is written.
 struct SaveOutcome {
     bool fileSaved = false;
-    DWORD fileResult = 0;        // dwWriteDevmodeFile's result
-    PlaceFailure fileFailure;    // when not saved: the errno, the directory or file, its owner
+    DWORD fileResult = 0;      // dwWriteDevmodeFile's result
+    PlaceFailure fileFailure;  // when not saved: the errno, the directory or file, its owner
     bool queueTried = false;
     CompanionResult queueResult = CompanionResult::kFailed;
     bool QueueSaved() const { return queueTried && queueResult == CompanionResult::kSucceeded; }
@@ -42,12 +42,12 @@ struct SaveOutcome {
 // How a load ended.
 enum class QueueLoad {
     Loaded,
-    NoQueue,            // no name, or libcups is not bound
-    NotAnswering,       // the print system did not give the PPD within the limit
-    NoPpd,              // the print system has no PPD for the queue, or it does not open
-    NotDriverQueue,     // the PPD is not the driver's
-    ModelDataMissing,   // the PPD names no model data file, or the file is missing or empty
-    RecordNotOpened,    // the dialog-info record could not be made
+    NoQueue,           // no name, or libcups is not bound
+    NotAnswering,      // the print system did not give the PPD within the limit
+    NoPpd,             // the print system has no PPD for the queue, or it does not open
+    NotDriverQueue,    // the PPD is not the driver's
+    ModelDataMissing,  // the PPD names no model data file, or the file is missing or empty
+    RecordNotOpened,   // the dialog-info record could not be made
 };
 
 class CLoadedQueue {

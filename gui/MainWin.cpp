@@ -435,7 +435,8 @@ void CMainWin::FillComboFromPpdOption(xComboBox* pCombo, tagVALUELIST* pList, co
             }
             ppd_choice_t* pChoice = FindChoiceById(pOption, lValue);
             if (pChoice != nullptr) {
-                pCombo->AddString(pChoice->text, ItemData(lValue), pfnImage != nullptr ? pfnImage(lValue, pContext) : 0);
+                pCombo->AddString(pChoice->text, ItemData(lValue),
+                                  pfnImage != nullptr ? pfnImage(lValue, pContext) : 0);
             }
         }
         return;
@@ -467,9 +468,8 @@ void CMainWin::FillPaperSizeCombo(xComboBox* pCombo, DRVDEVMODE* pdm, int bOutpu
         m_queue.SetCustomPapers(ids);
     }
     pCombo->ResetContent();
-    const std::vector<PaperSizeRow> rows =
-        BuildPaperSizeRows(GetDialogInfo(), pdm, bOutputMode != 0, bInputMode != 0,
-                           [this](WORD wID) { return LoadCommonString(wID); });
+    const std::vector<PaperSizeRow> rows = BuildPaperSizeRows(GetDialogInfo(), pdm, bOutputMode != 0, bInputMode != 0,
+                                                              [this](WORD wID) { return LoadCommonString(wID); });
     for (const PaperSizeRow& row : rows) {
         pCombo->AddString(row.text.c_str(), ItemData(row.value), 0);
     }

@@ -31,8 +31,8 @@ struct PaperFlags {
 };
 
 // The flag words of the paper's model record; false when the model has no record for it.
-bool ReadPaperFlags(tagMODELHANDLE* handle, tagCUPSFUNC* cups, ppd_file_t* ppd, WORD paperId,
-                    const char* choiceKeyword, PaperFlags* flags)
+bool ReadPaperFlags(tagMODELHANDLE* handle, tagCUPSFUNC* cups, ppd_file_t* ppd, WORD paperId, const char* choiceKeyword,
+                    PaperFlags* flags)
 {
     if (paperId < kFirstCustomPaper) {
         CPrinterInfo info(handle, SPCID_PAPERSIZE, static_cast<SHORT>(paperId), kPaperRecordView);
@@ -125,8 +125,8 @@ std::vector<PaperSizeRow> BuildPaperSizeRows(tagDIALOGINFO* info, const DRVDEVMO
                 continue;
             }
             if (pdm->priv.dmLayoutPrint == kLayoutBooklet &&
-                !((flags.layout & kLayoutBookletAllowed) != 0 &&
-                  (((flags.duplex & kDuplexFirstMode) != 0 && d1) || ((flags.duplex & kDuplexSecondMode) != 0 && d2)))) {
+                !((flags.layout & kLayoutBookletAllowed) != 0 && (((flags.duplex & kDuplexFirstMode) != 0 && d1) ||
+                                                                  ((flags.duplex & kDuplexSecondMode) != 0 && d2)))) {
                 continue;
             }
             if (pdm->priv.dmRotateOrient == 1 && (flags.layout & kLayoutMayRotate) == 0) {

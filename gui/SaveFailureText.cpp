@@ -99,7 +99,8 @@ std::string Paragraphs(const std::vector<std::string>& parts)
 std::string SaveFailureText(const SaveOutcome& outcome, const SaveTextLookup& lookup)
 {
     if (!outcome.fileSaved) {
-        return Paragraphs({Text(lookup, IDS_CANNOT_SAVE), Text(lookup, IDS_SAVE_NOTHING_SAVED), FileReason(outcome, lookup)});
+        return Paragraphs(
+            {Text(lookup, IDS_CANNOT_SAVE), Text(lookup, IDS_SAVE_NOTHING_SAVED), FileReason(outcome, lookup)});
     }
     return Paragraphs({Text(lookup, IDS_CANNOT_SAVE), Text(lookup, IDS_SAVE_ONLY_USERS_SAVED),
                        QueueReason(outcome.queueResult, lookup, IDS_SAVE_NOT_ADMIN)});

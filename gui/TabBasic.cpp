@@ -301,9 +301,7 @@ void CTabBasic::BuildControls()
         }
         pTable->Attach(pControl, 1, nRow, 1, 1, grow, fill, kCellPadding, kCellPadding);
     };
-    auto separator = [&](xWidget* pLine, unsigned int nRow) {
-        pTable->Attach(pLine, 0, nRow, 2, 1, grow, fill, 0, 0);
-    };
+    auto separator = [&](xWidget* pLine, unsigned int nRow) { pTable->Attach(pLine, 0, nRow, 2, 1, grow, fill, 0, 0); };
     row(m_pPaperLabel, m_pPaperCombo, 0);
     row(nullptr, m_pCustomBox, 1);
     row(m_pOrientLabel, m_pOrientCombo, 2);
@@ -360,10 +358,11 @@ void CTabBasic::PrepareMarginSpin()
     } else {
         m_pMarginSpin->SetIncrements(0.1, 1.0);
     }
-    gchar* pszRange = m_bMetric != 0 ? g_strdup_printf(CommonText(kIdsRangeMM) != nullptr ? CommonText(kIdsRangeMM) : "",
-                                                       0, static_cast<int>(dMax))
-                                     : g_strdup_printf(CommonText(kIdsRangeInch) != nullptr ? CommonText(kIdsRangeInch) : "",
-                                                       0.0, dMax);
+    gchar* pszRange =
+        m_bMetric != 0
+            ? g_strdup_printf(CommonText(kIdsRangeMM) != nullptr ? CommonText(kIdsRangeMM) : "", 0,
+                              static_cast<int>(dMax))
+            : g_strdup_printf(CommonText(kIdsRangeInch) != nullptr ? CommonText(kIdsRangeInch) : "", 0.0, dMax);
     m_pMarginRange->SetText(pszRange);
     g_free(pszRange);
 }
@@ -487,8 +486,7 @@ void CTabBasic::UpdateStatus()
     std::printf("UpdateStatus cursel=%d\n", nCurSel);
 
     // Orientation: the reverse rows only where the model turns pages and the engine allows it.
-    const int nOrientRows =
-        m_bRotation != 0 && IsSelectable(pInfo, KINSOKU_ITEM_ROTATE, 1) ? 4 : kPlainOrientationRows;
+    const int nOrientRows = m_bRotation != 0 && IsSelectable(pInfo, KINSOKU_ITEM_ROTATE, 1) ? 4 : kPlainOrientationRows;
     pMain->FillComboFromTable(m_pOrientCombo, kOrientationRows, nOrientRows);
     m_pOrientCombo->SelectItemData(
         ItemData((static_cast<long>(pdm->dm.dmOrientation) << 16) | static_cast<WORD>(pdm->priv.dmRotateOrient)));
@@ -516,8 +514,7 @@ void CTabBasic::UpdateStatus()
         bool bMarginInChoices = false;
         if (m_bMarginByChoice != 0) {
             SHORT sKeys[2] = {0, 0};
-            const int nKeys =
-                pList != nullptr ? pList->GetRuleValues(KINSOKU_ITEM_DUPLEX_MARGIN, 1, sKeys, 2) : 0;
+            const int nKeys = pList != nullptr ? pList->GetRuleValues(KINSOKU_ITEM_DUPLEX_MARGIN, 1, sKeys, 2) : 0;
             bMarginInChoices = nKeys == 0 || (nKeys == 1 && sKeys[0] == kMarginChoiceKey);
         } else {
             m_Margin.SetDots(pdm->priv.dmDuplexMargin, true);
@@ -673,9 +670,8 @@ void CTabBasic::OnNofitySelectChanged(int nID)
             } else if (pdm->priv.dmDuplexMargin == 0) {
                 // A choice with a margin needs a nonzero margin to be recognised again: the
                 // model's default margin, or one unit when the model has none.
-                pdm->priv.dmDuplexMargin = pInfo->dmDefault.priv.dmDuplexMargin != 0
-                                               ? pInfo->dmDefault.priv.dmDuplexMargin
-                                               : 1;
+                pdm->priv.dmDuplexMargin =
+                    pInfo->dmDefault.priv.dmDuplexMargin != 0 ? pInfo->dmDefault.priv.dmDuplexMargin : 1;
             }
         }
         break;

@@ -181,11 +181,13 @@ CTabJobtype::~CTabJobtype()
     // A help tip is hidden before its wrapper goes.
     m_pDeptTip->Show(0);
     delete m_pDeptTip;
-    for (xWidget* pControl : std::initializer_list<xWidget*>{
-             m_pJobTypeFrame, m_pJobTypeCheck, m_pDescription, m_pMailbox, m_pSecureMailbox, m_pUserIdLabel,
-             m_pUserId, m_pPasswordLabel, m_pPassword, m_pJobInfoFrame, m_pJobInfoTitle, m_pUserNameLabel,
-             m_pUserName, m_pJobNameLabel, m_pJobName, m_pDeptFrame, m_pDeptTitle, m_pDeptLabel, m_pDeptCode,
-             m_pSecureFrame, m_pSecureCheck, m_pSecureJobNameLabel, m_pSecureJobName}) {
+    for (xWidget* pControl :
+         std::initializer_list<xWidget*>{m_pJobTypeFrame,  m_pJobTypeCheck,       m_pDescription,  m_pMailbox,
+                                         m_pSecureMailbox, m_pUserIdLabel,        m_pUserId,       m_pPasswordLabel,
+                                         m_pPassword,      m_pJobInfoFrame,       m_pJobInfoTitle, m_pUserNameLabel,
+                                         m_pUserName,      m_pJobNameLabel,       m_pJobName,      m_pDeptFrame,
+                                         m_pDeptTitle,     m_pDeptLabel,          m_pDeptCode,     m_pSecureFrame,
+                                         m_pSecureCheck,   m_pSecureJobNameLabel, m_pSecureJobName}) {
         delete pControl;
     }
 }
@@ -248,7 +250,7 @@ void CTabJobtype::BuildLayout()
         pFrames->PackStart(pFrame, 0, 0, 0);
     }
     for (xWidget* pLayout : std::initializer_list<xWidget*>{pPage, pFrames, pJobType, pToggles, pMailboxAlign,
-                                                             pSecureAlign, pAccount, pJobInfo, pDept, pSecure}) {
+                                                            pSecureAlign, pAccount, pJobInfo, pDept, pSecure}) {
         delete pLayout;
     }
 }
@@ -353,8 +355,8 @@ void CTabJobtype::ApplySecurePrintRule()
     const tagENTRYTEXTRULE rule =
         GetSecureJobNameRule(pInfo != nullptr ? &pInfo->mh : nullptr, sizeof pInfo->psdm.priv.dmJobName, &bOffered);
     m_bSecurePrint = Flag(bOffered);
-    for (xWidget* pControl : std::initializer_list<xWidget*>{m_pSecureFrame, m_pSecureCheck, m_pSecureJobNameLabel,
-                                                              m_pSecureJobName}) {
+    for (xWidget* pControl :
+         std::initializer_list<xWidget*>{m_pSecureFrame, m_pSecureCheck, m_pSecureJobNameLabel, m_pSecureJobName}) {
         pControl->Show(m_bSecurePrint);
     }
     if (bOffered) {
@@ -454,8 +456,8 @@ void CTabJobtype::UpdateDescription()
     // Secure print is named by the text of its own check, shown without the check's mnemonic.
     const char* pszKindName = Text(0, JobKindNameId(wKind));
     const std::string name = wKind == kJobSpoolSecurePrint ? TextWithoutMnemonic(Text(0, IDS_JOB_SECUREPRINT))
-                             : pszKindName != nullptr       ? pszKindName
-                                                            : "";
+                             : pszKindName != nullptr      ? pszKindName
+                                                           : "";
     // Without a name the label is emptied: the text of the kind shown before would be wrong now.
     if (name.empty()) {
         m_pDescription->SetText("");

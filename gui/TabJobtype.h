@@ -20,16 +20,16 @@ class xToggleButton;
 
 // Control ids of the page.
 enum {
-    IDC_JOB_TYPE = 30,            // the job type check (frame label)
-    IDC_JOB_MAILBOX = 31,         // job kind 2
-    IDC_JOB_SECUREPRINT = 32,     // the secure print check (frame label)
+    IDC_JOB_TYPE = 30,         // the job type check (frame label)
+    IDC_JOB_MAILBOX = 31,      // job kind 2
+    IDC_JOB_SECUREPRINT = 32,  // the secure print check (frame label)
     IDC_JOB_USERID = 33,
     IDC_JOB_PASSWORD = 34,
     IDC_JOB_USERNAME = 35,
     IDC_JOB_JOBNAME = 36,
     IDC_JOB_DEPTCODE = 37,
     IDC_JOB_SECUREJOBNAME = 38,
-    IDC_JOB_SECUREMAILBOX = 39,   // job kind 3
+    IDC_JOB_SECUREMAILBOX = 39,  // job kind 3
 };
 
 // The page's text section (also its control id) and its texts.

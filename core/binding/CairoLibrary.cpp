@@ -24,7 +24,11 @@ const char* const kCairoCandidates[] = {
     "libcairo.so",
 };
 
-#define ORV_CAIRO_SLOT(name) orv::SymbolSlot{#name, offsetof(tagCAIROFUNC, name)}
+#define ORV_CAIRO_SLOT(name)                \
+    orv::SymbolSlot                         \
+    {                                       \
+#name, offsetof(tagCAIROFUNC, name) \
+    }
 
 // The lookup order (cairo_move_to before cairo_text_path); each goes to its own slot.
 constexpr orv::SymbolSlot kCairoSlots[] = {

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 
-struct CairoContext;   // cairo_t
-struct CairoSurface;   // cairo_surface_t
+struct CairoContext;  // cairo_t
+struct CairoSurface;  // cairo_surface_t
 
 // cairo_font_extents_t
 struct CairoFontExtents {
@@ -36,8 +36,8 @@ using CairoWriteFunc = int (*)(void* closure, const unsigned char* data, unsigne
 
 struct tagCAIROFUNC {
     void* handle;
-    CairoSurface* (*cairo_ps_surface_create_for_stream)(CairoWriteFunc writeFunc, void* closure,
-                                                        double widthPoints, double heightPoints);
+    CairoSurface* (*cairo_ps_surface_create_for_stream)(CairoWriteFunc writeFunc, void* closure, double widthPoints,
+                                                        double heightPoints);
     void (*cairo_surface_finish)(CairoSurface* surface);
     void (*cairo_surface_destroy)(CairoSurface* surface);
     CairoContext* (*cairo_create)(CairoSurface* target);
@@ -50,8 +50,7 @@ struct tagCAIROFUNC {
     void (*cairo_move_to)(CairoContext* cr, double x, double y);
     void (*cairo_rel_line_to)(CairoContext* cr, double dx, double dy);
     void (*cairo_rectangle)(CairoContext* cr, double x, double y, double width, double height);
-    void (*cairo_arc)(CairoContext* cr, double xc, double yc, double radius, double angle1,
-                      double angle2);
+    void (*cairo_arc)(CairoContext* cr, double xc, double yc, double radius, double angle1, double angle2);
     void (*cairo_set_line_width)(CairoContext* cr, double width);
     void (*cairo_set_source_rgb)(CairoContext* cr, double red, double green, double blue);
     void (*cairo_stroke)(CairoContext* cr);

@@ -16,8 +16,8 @@ constexpr size_t kMaxBaseNameLength = 250;
 
 bool IsNameCharacter(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '_' || c == '+' || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+           c == '+' || c == '-';
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ int LoadCompressLibrary(tagCOMPRESSFUNC* compress, const char* baseName)
     if (compress->handle == nullptr) {
         return 1;
     }
-    const orv::SymbolSlot entry {"COMPRESS", offsetof(tagCOMPRESSFUNC, COMPRESS)};
+    const orv::SymbolSlot entry{"COMPRESS", offsetof(tagCOMPRESSFUNC, COMPRESS)};
     if (!orv::BindSymbols(compress->handle, compress, &entry, 1)) {
         UnloadCompressLibrary(compress);
         return 1;

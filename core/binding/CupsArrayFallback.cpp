@@ -11,7 +11,7 @@ namespace {
 
 struct FallbackArray {
     cups_array_func_t compare;
-    void* data;        // handed to every compare call
+    void* data;  // handed to every compare call
     void** elements;
     int count;
     int capacity;

@@ -287,8 +287,7 @@ off_t my_cupsFileSeek(cups_file_t* fp, off_t pos)
     FallbackFile& file = *State(fp);
     file.eof = false;
     // Inside what is buffered: move within the buffer (this also works on pipes).
-    if (file.bufLen > 0 && pos >= file.bufStart &&
-        pos < file.bufStart + static_cast<off_t>(file.bufLen)) {
+    if (file.bufLen > 0 && pos >= file.bufStart && pos < file.bufStart + static_cast<off_t>(file.bufLen)) {
         file.bufIndex = static_cast<size_t>(pos - file.bufStart);
         file.pos = pos;
         return pos;

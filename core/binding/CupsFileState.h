@@ -11,13 +11,13 @@ namespace orv {
 
 struct FallbackFile {
     int fd;
-    char mode;          // 'r' or 'w' ("a" is a 'w' file positioned at the end)
-    bool isStdin;       // the process-wide standard-input object
-    bool eof;           // a read has met the end of the file
-    off_t pos;          // position of the next byte for the caller
-    off_t bufStart;     // file position of buf[0]
-    size_t bufIndex;    // next unread byte in buf
-    size_t bufLen;      // bytes held in buf
+    char mode;        // 'r' or 'w' ("a" is a 'w' file positioned at the end)
+    bool isStdin;     // the process-wide standard-input object
+    bool eof;         // a read has met the end of the file
+    off_t pos;        // position of the next byte for the caller
+    off_t bufStart;   // file position of buf[0]
+    size_t bufIndex;  // next unread byte in buf
+    size_t bufLen;    // bytes held in buf
     char buf[4096];
 };
 

@@ -27,31 +27,28 @@ const char* const kCupsCandidates[] = {
     "/usr/lib64/x86_64-linux-gnu/libcups.so.2",
 };
 
-#define ORV_CUPS_SLOT(name) orv::SymbolSlot{#name, offsetof(tagCUPSFUNC, name)}
+#define ORV_CUPS_SLOT(name)                \
+    orv::SymbolSlot                        \
+    {                                      \
+#name, offsetof(tagCUPSFUNC, name) \
+    }
 
 // The 41 entries in slot order.
 constexpr orv::SymbolSlot kCupsSlots[] = {
-    ORV_CUPS_SLOT(cupsGetDests),        ORV_CUPS_SLOT(cupsSetDests),
-    ORV_CUPS_SLOT(cupsFreeDests),       ORV_CUPS_SLOT(cupsGetDest),
-    ORV_CUPS_SLOT(cupsAddOption),       ORV_CUPS_SLOT(cupsParseOptions),
-    ORV_CUPS_SLOT(cupsMarkOptions),     ORV_CUPS_SLOT(cupsGetOption),
-    ORV_CUPS_SLOT(cupsFreeOptions),     ORV_CUPS_SLOT(cupsGetPPD),
-    ORV_CUPS_SLOT(cupsTempFd),          ORV_CUPS_SLOT(cupsTempFile2),
-    ORV_CUPS_SLOT(ppdOpenFile),         ORV_CUPS_SLOT(ppdClose),
-    ORV_CUPS_SLOT(ppdMarkDefaults),     ORV_CUPS_SLOT(ppdFindOption),
-    ORV_CUPS_SLOT(ppdFindChoice),       ORV_CUPS_SLOT(ppdMarkOption),
-    ORV_CUPS_SLOT(ppdFindMarkedChoice), ORV_CUPS_SLOT(ppdPageSize),
-    ORV_CUPS_SLOT(ppdFindAttr),         ORV_CUPS_SLOT(ppdFindNextAttr),
-    ORV_CUPS_SLOT(ppdIsMarked),         ORV_CUPS_SLOT(ppdLocalize),
-    ORV_CUPS_SLOT(cupsFileClose),       ORV_CUPS_SLOT(cupsFileGetLine),
-    ORV_CUPS_SLOT(cupsFileOpen),        ORV_CUPS_SLOT(cupsFileOpenFd),
-    ORV_CUPS_SLOT(cupsFileStdin),       ORV_CUPS_SLOT(cupsFileWrite),
-    ORV_CUPS_SLOT(cupsFileTell),        ORV_CUPS_SLOT(cupsFileRead),
-    ORV_CUPS_SLOT(cupsFileSeek),        ORV_CUPS_SLOT(cupsFileRewind),
-    ORV_CUPS_SLOT(cupsArrayAdd),        ORV_CUPS_SLOT(cupsArrayNew),
-    ORV_CUPS_SLOT(cupsArrayCount),      ORV_CUPS_SLOT(cupsArrayFirst),
-    ORV_CUPS_SLOT(cupsArrayLast),       ORV_CUPS_SLOT(cupsArrayIndex),
-    ORV_CUPS_SLOT(cupsLangDefault),
+    ORV_CUPS_SLOT(cupsGetDests),        ORV_CUPS_SLOT(cupsSetDests),    ORV_CUPS_SLOT(cupsFreeDests),
+    ORV_CUPS_SLOT(cupsGetDest),         ORV_CUPS_SLOT(cupsAddOption),   ORV_CUPS_SLOT(cupsParseOptions),
+    ORV_CUPS_SLOT(cupsMarkOptions),     ORV_CUPS_SLOT(cupsGetOption),   ORV_CUPS_SLOT(cupsFreeOptions),
+    ORV_CUPS_SLOT(cupsGetPPD),          ORV_CUPS_SLOT(cupsTempFd),      ORV_CUPS_SLOT(cupsTempFile2),
+    ORV_CUPS_SLOT(ppdOpenFile),         ORV_CUPS_SLOT(ppdClose),        ORV_CUPS_SLOT(ppdMarkDefaults),
+    ORV_CUPS_SLOT(ppdFindOption),       ORV_CUPS_SLOT(ppdFindChoice),   ORV_CUPS_SLOT(ppdMarkOption),
+    ORV_CUPS_SLOT(ppdFindMarkedChoice), ORV_CUPS_SLOT(ppdPageSize),     ORV_CUPS_SLOT(ppdFindAttr),
+    ORV_CUPS_SLOT(ppdFindNextAttr),     ORV_CUPS_SLOT(ppdIsMarked),     ORV_CUPS_SLOT(ppdLocalize),
+    ORV_CUPS_SLOT(cupsFileClose),       ORV_CUPS_SLOT(cupsFileGetLine), ORV_CUPS_SLOT(cupsFileOpen),
+    ORV_CUPS_SLOT(cupsFileOpenFd),      ORV_CUPS_SLOT(cupsFileStdin),   ORV_CUPS_SLOT(cupsFileWrite),
+    ORV_CUPS_SLOT(cupsFileTell),        ORV_CUPS_SLOT(cupsFileRead),    ORV_CUPS_SLOT(cupsFileSeek),
+    ORV_CUPS_SLOT(cupsFileRewind),      ORV_CUPS_SLOT(cupsArrayAdd),    ORV_CUPS_SLOT(cupsArrayNew),
+    ORV_CUPS_SLOT(cupsArrayCount),      ORV_CUPS_SLOT(cupsArrayFirst),  ORV_CUPS_SLOT(cupsArrayLast),
+    ORV_CUPS_SLOT(cupsArrayIndex),      ORV_CUPS_SLOT(cupsLangDefault),
 };
 
 #undef ORV_CUPS_SLOT
@@ -69,9 +66,8 @@ static_assert(SlotsAreInTableOrder(), "kCupsSlots lists every slot once, in slot
 
 bool FileSetComplete(const tagCUPSFUNC& t)
 {
-    return t.cupsTempFile2 && t.cupsFileClose && t.cupsFileGetLine && t.cupsFileOpen &&
-           t.cupsFileOpenFd && t.cupsFileStdin && t.cupsFileWrite && t.cupsFileTell &&
-           t.cupsFileRead && t.cupsFileSeek && t.cupsFileRewind;
+    return t.cupsTempFile2 && t.cupsFileClose && t.cupsFileGetLine && t.cupsFileOpen && t.cupsFileOpenFd &&
+           t.cupsFileStdin && t.cupsFileWrite && t.cupsFileTell && t.cupsFileRead && t.cupsFileSeek && t.cupsFileRewind;
 }
 
 // One implementation must serve the whole file set: a cups_file_t made by one library cannot be
@@ -93,8 +89,8 @@ void UseFileFallbacks(tagCUPSFUNC& t)
 
 bool ArraySetComplete(const tagCUPSFUNC& t)
 {
-    return t.cupsArrayAdd && t.cupsArrayNew && t.cupsArrayCount && t.cupsArrayFirst &&
-           t.cupsArrayLast && t.cupsArrayIndex;
+    return t.cupsArrayAdd && t.cupsArrayNew && t.cupsArrayCount && t.cupsArrayFirst && t.cupsArrayLast &&
+           t.cupsArrayIndex;
 }
 
 void UseArrayFallbacks(tagCUPSFUNC& t)

@@ -16,48 +16,48 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 struct tagCUPSFUNC {
-    void* handle;                                                  // slot 0
-    decltype(&::cupsGetDests) cupsGetDests;                        // 1
-    decltype(&::cupsSetDests) cupsSetDests;                        // 2
-    decltype(&::cupsFreeDests) cupsFreeDests;                      // 3
-    decltype(&::cupsGetDest) cupsGetDest;                          // 4
-    decltype(&::cupsAddOption) cupsAddOption;                      // 5
-    decltype(&::cupsParseOptions) cupsParseOptions;                // 6
-    decltype(&::cupsMarkOptions) cupsMarkOptions;                  // 7
-    decltype(&::cupsGetOption) cupsGetOption;                      // 8
-    decltype(&::cupsFreeOptions) cupsFreeOptions;                  // 9
-    decltype(&::cupsGetPPD) cupsGetPPD;                            // 10
-    decltype(&::cupsTempFd) cupsTempFd;                            // 11
-    decltype(&::cupsTempFile2) cupsTempFile2;                      // 12, file set
-    decltype(&::ppdOpenFile) ppdOpenFile;                          // 13
-    decltype(&::ppdClose) ppdClose;                                // 14
-    decltype(&::ppdMarkDefaults) ppdMarkDefaults;                  // 15
-    decltype(&::ppdFindOption) ppdFindOption;                      // 16
-    decltype(&::ppdFindChoice) ppdFindChoice;                      // 17
-    decltype(&::ppdMarkOption) ppdMarkOption;                      // 18
-    decltype(&::ppdFindMarkedChoice) ppdFindMarkedChoice;          // 19
-    decltype(&::ppdPageSize) ppdPageSize;                          // 20
-    decltype(&::ppdFindAttr) ppdFindAttr;                          // 21
-    decltype(&::ppdFindNextAttr) ppdFindNextAttr;                  // 22
-    decltype(&::ppdIsMarked) ppdIsMarked;                          // 23
-    decltype(&::ppdLocalize) ppdLocalize;                          // 24
-    decltype(&::cupsFileClose) cupsFileClose;                      // 25, file set
-    decltype(&::cupsFileGetLine) cupsFileGetLine;                  // 26, file set
-    decltype(&::cupsFileOpen) cupsFileOpen;                        // 27, file set
-    decltype(&::cupsFileOpenFd) cupsFileOpenFd;                    // 28, file set
-    decltype(&::cupsFileStdin) cupsFileStdin;                      // 29, file set
-    decltype(&::cupsFileWrite) cupsFileWrite;                      // 30, file set
-    decltype(&::cupsFileTell) cupsFileTell;                        // 31, file set
-    decltype(&::cupsFileRead) cupsFileRead;                        // 32, file set
-    decltype(&::cupsFileSeek) cupsFileSeek;                        // 33, file set
-    decltype(&::cupsFileRewind) cupsFileRewind;                    // 34, file set
-    decltype(&::cupsArrayAdd) cupsArrayAdd;                        // 35, array set
-    decltype(&::cupsArrayNew) cupsArrayNew;                        // 36, array set
-    decltype(&::cupsArrayCount) cupsArrayCount;                    // 37, array set
-    decltype(&::cupsArrayFirst) cupsArrayFirst;                    // 38, array set
-    decltype(&::cupsArrayLast) cupsArrayLast;                      // 39, array set
-    decltype(&::cupsArrayIndex) cupsArrayIndex;                    // 40, array set
-    decltype(&::cupsLangDefault) cupsLangDefault;                  // 41
+    void* handle;                                          // slot 0
+    decltype(&::cupsGetDests) cupsGetDests;                // 1
+    decltype(&::cupsSetDests) cupsSetDests;                // 2
+    decltype(&::cupsFreeDests) cupsFreeDests;              // 3
+    decltype(&::cupsGetDest) cupsGetDest;                  // 4
+    decltype(&::cupsAddOption) cupsAddOption;              // 5
+    decltype(&::cupsParseOptions) cupsParseOptions;        // 6
+    decltype(&::cupsMarkOptions) cupsMarkOptions;          // 7
+    decltype(&::cupsGetOption) cupsGetOption;              // 8
+    decltype(&::cupsFreeOptions) cupsFreeOptions;          // 9
+    decltype(&::cupsGetPPD) cupsGetPPD;                    // 10
+    decltype(&::cupsTempFd) cupsTempFd;                    // 11
+    decltype(&::cupsTempFile2) cupsTempFile2;              // 12, file set
+    decltype(&::ppdOpenFile) ppdOpenFile;                  // 13
+    decltype(&::ppdClose) ppdClose;                        // 14
+    decltype(&::ppdMarkDefaults) ppdMarkDefaults;          // 15
+    decltype(&::ppdFindOption) ppdFindOption;              // 16
+    decltype(&::ppdFindChoice) ppdFindChoice;              // 17
+    decltype(&::ppdMarkOption) ppdMarkOption;              // 18
+    decltype(&::ppdFindMarkedChoice) ppdFindMarkedChoice;  // 19
+    decltype(&::ppdPageSize) ppdPageSize;                  // 20
+    decltype(&::ppdFindAttr) ppdFindAttr;                  // 21
+    decltype(&::ppdFindNextAttr) ppdFindNextAttr;          // 22
+    decltype(&::ppdIsMarked) ppdIsMarked;                  // 23
+    decltype(&::ppdLocalize) ppdLocalize;                  // 24
+    decltype(&::cupsFileClose) cupsFileClose;              // 25, file set
+    decltype(&::cupsFileGetLine) cupsFileGetLine;          // 26, file set
+    decltype(&::cupsFileOpen) cupsFileOpen;                // 27, file set
+    decltype(&::cupsFileOpenFd) cupsFileOpenFd;            // 28, file set
+    decltype(&::cupsFileStdin) cupsFileStdin;              // 29, file set
+    decltype(&::cupsFileWrite) cupsFileWrite;              // 30, file set
+    decltype(&::cupsFileTell) cupsFileTell;                // 31, file set
+    decltype(&::cupsFileRead) cupsFileRead;                // 32, file set
+    decltype(&::cupsFileSeek) cupsFileSeek;                // 33, file set
+    decltype(&::cupsFileRewind) cupsFileRewind;            // 34, file set
+    decltype(&::cupsArrayAdd) cupsArrayAdd;                // 35, array set
+    decltype(&::cupsArrayNew) cupsArrayNew;                // 36, array set
+    decltype(&::cupsArrayCount) cupsArrayCount;            // 37, array set
+    decltype(&::cupsArrayFirst) cupsArrayFirst;            // 38, array set
+    decltype(&::cupsArrayLast) cupsArrayLast;              // 39, array set
+    decltype(&::cupsArrayIndex) cupsArrayIndex;            // 40, array set
+    decltype(&::cupsLangDefault) cupsLangDefault;          // 41
 };
 
 #pragma GCC diagnostic pop

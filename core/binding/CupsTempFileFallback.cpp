@@ -30,7 +30,7 @@ int CreateTempFile(char* filename, int len)
     const char* dir = TempDirectory();
     constexpr int kTries = 1000;
     for (int tries = 0; tries < kTries; ++tries) {
-        timeval now {};
+        timeval now{};
         gettimeofday(&now, nullptr);
         unsigned stamp = static_cast<unsigned>(now.tv_sec + now.tv_usec + tries);
         int need = std::snprintf(filename, static_cast<size_t>(len), "%s/%05x%08x", dir,

@@ -28,7 +28,11 @@ const char* const kGsCandidates[] = {
     "libgs.so",
 };
 
-#define ORV_GS_SLOT(name) orv::SymbolSlot{#name, offsetof(tagGSFUNC, name)}
+#define ORV_GS_SLOT(name)                \
+    orv::SymbolSlot                      \
+    {                                    \
+#name, offsetof(tagGSFUNC, name) \
+    }
 
 // Everything after gsapi_revision, looked up only once the revision call has succeeded.
 constexpr orv::SymbolSlot kGsSlots[] = {
@@ -55,7 +59,7 @@ bool RevisionAnswers(const tagGSFUNC& gs)
     if (gs.gsapi_revision == nullptr) {
         return false;
     }
-    gsapi_revision_t revision {};
+    gsapi_revision_t revision{};
     return gs.gsapi_revision(&revision, static_cast<int>(sizeof revision)) == 0;
 }
 
@@ -80,10 +84,9 @@ int LoadGhostscriptLibraryFrom(tagGSFUNC* gs, const char* const* candidates, siz
     if (gs->handle == nullptr) {
         return 1;
     }
-    const orv::SymbolSlot revision {"gsapi_revision", offsetof(tagGSFUNC, gsapi_revision)};
+    const orv::SymbolSlot revision{"gsapi_revision", offsetof(tagGSFUNC, gsapi_revision)};
     orv::BindSymbols(gs->handle, gs, &revision, 1);
-    if (!RevisionAnswers(*gs) ||
-        !orv::BindSymbols(gs->handle, gs, kGsSlots, std::size(kGsSlots))) {
+    if (!RevisionAnswers(*gs) || !orv::BindSymbols(gs->handle, gs, kGsSlots, std::size(kGsSlots))) {
         UnloadGhostscriptLibrary(gs);
         return 1;
     }

@@ -49,8 +49,7 @@ size_t GatherPpdOptions(ppd_file_t& ppd, ppd_option_t** out)
 
 }  // namespace
 
-int CollectDestOptions(tagCUPSFUNC* cups, const char* queue, const char* optionString,
-                       cups_option_t** options)
+int CollectDestOptions(tagCUPSFUNC* cups, const char* queue, const char* optionString, cups_option_t** options)
 {
     if (options != nullptr) {
         *options = nullptr;
@@ -64,8 +63,7 @@ int CollectDestOptions(tagCUPSFUNC* cups, const char* queue, const char* optionS
         int destCount = cups->cupsGetDests(&dests);
         if (cups_dest_t* dest = cups->cupsGetDest(queue, nullptr, destCount, dests)) {
             for (int i = 0; i < dest->num_options; ++i) {
-                count = cups->cupsAddOption(dest->options[i].name, dest->options[i].value, count,
-                                            options);
+                count = cups->cupsAddOption(dest->options[i].name, dest->options[i].value, count, options);
             }
         }
         cups->cupsFreeDests(destCount, dests);
@@ -76,8 +74,7 @@ int CollectDestOptions(tagCUPSFUNC* cups, const char* queue, const char* optionS
     return count;
 }
 
-ppd_file_t* OpenQueuePpd(tagCUPSFUNC* cups, const char* queue, int optionCount,
-                         cups_option_t* options)
+ppd_file_t* OpenQueuePpd(tagCUPSFUNC* cups, const char* queue, int optionCount, cups_option_t* options)
 {
     if (!IsBound(cups) || queue == nullptr) {
         return nullptr;
@@ -91,8 +88,7 @@ ppd_file_t* OpenQueuePpd(tagCUPSFUNC* cups, const char* queue, int optionCount,
     return ppd;
 }
 
-ppd_file_t* OpenMarkedPpdFile(tagCUPSFUNC* cups, const char* path, int optionCount,
-                              cups_option_t* options)
+ppd_file_t* OpenMarkedPpdFile(tagCUPSFUNC* cups, const char* path, int optionCount, cups_option_t* options)
 {
     if (!IsBound(cups) || path == nullptr) {
         return nullptr;
@@ -143,8 +139,7 @@ const char* GetMakerPpdAttr(tagCUPSFUNC* cups, ppd_file_t* ppd, const char* key)
     return attr != nullptr ? attr->value : nullptr;
 }
 
-int AddCupsOption(tagCUPSFUNC* cups, const char* name, const char* value, int count,
-                  cups_option_t** options)
+int AddCupsOption(tagCUPSFUNC* cups, const char* name, const char* value, int count, cups_option_t** options)
 {
     if (!IsBound(cups) || name == nullptr || value == nullptr || options == nullptr) {
         return count;

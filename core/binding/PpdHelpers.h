@@ -11,18 +11,15 @@ extern "C" __attribute__((visibility("default"))) const char PPD_ORVALEN_ATTR[];
 // parsed option string (may be NULL), so the string's options override the queue's. *options is
 // set to the array (NULL when empty; free it with the table's cupsFreeOptions). Returns the count;
 // 0 without a table or an output pointer.
-int CollectDestOptions(tagCUPSFUNC* cups, const char* queue, const char* optionString,
-                       cups_option_t** options);
+int CollectDestOptions(tagCUPSFUNC* cups, const char* queue, const char* optionString, cups_option_t** options);
 
 // Fetches the queue's PPD, opens it, removes the fetched copy, localises it, marks its defaults and
 // then the given options. The open PPD (close it with ClosePpd), or NULL.
-ppd_file_t* OpenQueuePpd(tagCUPSFUNC* cups, const char* queue, int optionCount,
-                         cups_option_t* options);
+ppd_file_t* OpenQueuePpd(tagCUPSFUNC* cups, const char* queue, int optionCount, cups_option_t* options);
 
 // Opens a PPD file that belongs to someone else (the file is left in place), localises it, marks
 // its defaults and then the given options. The open PPD (close it with ClosePpd), or NULL.
-ppd_file_t* OpenMarkedPpdFile(tagCUPSFUNC* cups, const char* path, int optionCount,
-                              cups_option_t* options);
+ppd_file_t* OpenMarkedPpdFile(tagCUPSFUNC* cups, const char* path, int optionCount, cups_option_t* options);
 
 // ppdClose for an open PPD; nothing for NULL.
 void ClosePpd(tagCUPSFUNC* cups, ppd_file_t* ppd);
@@ -39,5 +36,4 @@ const char* GetMakerPpdAttr(tagCUPSFUNC* cups, ppd_file_t* ppd, const char* key)
 
 // cupsAddOption when the table, name, value and array pointer are all given; otherwise the count
 // unchanged.
-int AddCupsOption(tagCUPSFUNC* cups, const char* name, const char* value, int count,
-                  cups_option_t** options);
+int AddCupsOption(tagCUPSFUNC* cups, const char* name, const char* value, int count, cups_option_t** options);

@@ -93,9 +93,8 @@ bool CloseBoundHandle(const void* pTable, void* handle)
     Bindings& bound = Bound();
     {
         std::lock_guard<std::mutex> guard(bound.lock);
-        auto it = std::find_if(bound.open.begin(), bound.open.end(), [&](const Binding& b) {
-            return b.table == pTable && b.handle == handle;
-        });
+        auto it = std::find_if(bound.open.begin(), bound.open.end(),
+                               [&](const Binding& b) { return b.table == pTable && b.handle == handle; });
         if (it == bound.open.end()) {
             return false;
         }

@@ -70,8 +70,8 @@ constexpr WORD kLayoutPoster = 0x4;
 
 bool HasPpd(const tagMODELHANDLE* handle)
 {
-    return handle != nullptr && handle->pCupsFunc != nullptr &&
-           handle->pCupsFunc->handle != nullptr && handle->pPpd != nullptr;
+    return handle != nullptr && handle->pCupsFunc != nullptr && handle->pCupsFunc->handle != nullptr &&
+           handle->pPpd != nullptr;
 }
 
 ppd_option_t* FindPpdOption(tagMODELHANDLE* handle, const char* keyword)
@@ -133,8 +133,7 @@ struct ChoiceLookup {
     long number = 0;
 };
 
-ChoiceLookup LookUpValue(tagMODELHANDLE* handle, CupsKey key, const char* keyword,
-                         const char* value)
+ChoiceLookup LookUpValue(tagMODELHANDLE* handle, CupsKey key, const char* keyword, const char* value)
 {
     ChoiceLookup out;
     out.option = FindPpdOption(handle, keyword);
@@ -178,8 +177,7 @@ bool ParseTiles(const char* name, long& across, long& down)
     return end != rest;
 }
 
-void SetPaperSize(tagMODELHANDLE* handle, DRVDEVMODE& dm, const ChoiceLookup& lookup,
-                  const char* value)
+void SetPaperSize(tagMODELHANDLE* handle, DRVDEVMODE& dm, const ChoiceLookup& lookup, const char* value)
 {
     if (!SetId(dm.dm.dmPaperSize, lookup)) {
         return;
@@ -212,8 +210,7 @@ void SetOrientationRequested(DRVDEVMODE& dm, const char* value)
     dm.dm.dmFields |= DM_ORIENTATION;
 }
 
-void SetValue(tagMODELHANDLE* handle, DRVDEVMODE& dm, CupsKey key, const char* keyword,
-              const char* value)
+void SetValue(tagMODELHANDLE* handle, DRVDEVMODE& dm, CupsKey key, const char* keyword, const char* value)
 {
     PRIVDM& priv = dm.priv;
     ChoiceLookup lookup = LookUpValue(handle, key, keyword, value);
@@ -271,9 +268,7 @@ void SetValue(tagMODELHANDLE* handle, DRVDEVMODE& dm, CupsKey key, const char* k
         break;
     case kLandscape:
         dm.dm.dmOrientation =
-            IsCaseless(value, STR_no) || IsCaseless(value, STR_off) || IsCaseless(value, STR_false)
-                ? 1
-                : 2;
+            IsCaseless(value, STR_no) || IsCaseless(value, STR_off) || IsCaseless(value, STR_false) ? 1 : 2;
         dm.dm.dmFields |= DM_ORIENTATION;
         break;
     case kNumberUp: {
@@ -417,14 +412,12 @@ bool NupActive(const DRVDEVMODE& dm)
 
 bool BookletActive(const DRVDEVMODE& dm)
 {
-    return Has(dm.priv.dmFieldsExtra2, DMX2_BOOKLET) &&
-           (dm.priv.dmLayoutPrint & kLayoutBooklet) != 0;
+    return Has(dm.priv.dmFieldsExtra2, DMX2_BOOKLET) && (dm.priv.dmLayoutPrint & kLayoutBooklet) != 0;
 }
 
 bool PosterActive(const DRVDEVMODE& dm)
 {
-    return Has(dm.priv.dmFieldsExtra2, DMX2_POSTER) &&
-           (dm.priv.dmLayoutPrint & kLayoutPoster) != 0;
+    return Has(dm.priv.dmFieldsExtra2, DMX2_POSTER) && (dm.priv.dmLayoutPrint & kLayoutPoster) != 0;
 }
 
 const char* NupLayoutWord(const DRVDEVMODE& dm)
@@ -455,8 +448,7 @@ const char* NupLayoutWord(const DRVDEVMODE& dm)
 }
 
 // A value named like the choice exists only when the option has a choice of that name.
-char* ChoiceNamedOrDefault(tagMODELHANDLE* handle, const char* keyword, const char* name,
-                           const char* fallback)
+char* ChoiceNamedOrDefault(tagMODELHANDLE* handle, const char* keyword, const char* name, const char* fallback)
 {
     ppd_option_t* option = FindPpdOption(handle, keyword);
     if (option != nullptr && handle->pCupsFunc->ppdFindChoice(option, name) != nullptr) {
@@ -575,9 +567,8 @@ char* GetValue(tagMODELHANDLE* handle, const DRVDEVMODE& dm, CupsKey key, const 
         }
         return CopyOf(dm.priv.dmNupBorder == 1 ? STR_BORDER_SOLID : STR_BORDER_NONE);
     case kOutputOrder:
-        return Has(dm.priv.dmFieldsExtra1, DMX1_REVERSE_ORDER) && dm.priv.dmReverseOrder == 1
-                   ? CopyOf(STR_Reverse)
-                   : nullptr;
+        return Has(dm.priv.dmFieldsExtra1, DMX1_REVERSE_ORDER) && dm.priv.dmReverseOrder == 1 ? CopyOf(STR_Reverse)
+                                                                                              : nullptr;
     case kBookletUnit:
         return BookletUnitValue(handle, dm, keyword);
     case kPoster:
@@ -601,8 +592,7 @@ char* IntToString(int nValue)
     return strdup(text);
 }
 
-WORD OptionCodec(tagMODELHANDLE* pHandle, DRVDEVMODE* pdm, const char* pszKey,
-                 const char* pszValue, char** ppszResult)
+WORD OptionCodec(tagMODELHANDLE* pHandle, DRVDEVMODE* pdm, const char* pszKey, const char* pszValue, char** ppszResult)
 {
     if (ppszResult != nullptr) {
         *ppszResult = nullptr;

@@ -15,8 +15,7 @@
 // Sets the record from pszValue when it is given, then, when ppszResult is given, stores there
 // NULL or the key's value as the record now holds it: a malloc'ed string that the caller frees.
 // Unknown keys change nothing and give no value. Always FLAG_TRUE.
-WORD OptionCodec(tagMODELHANDLE* pHandle, DRVDEVMODE* pdm, const char* pszKey,
-                 const char* pszValue, char** ppszResult);
+WORD OptionCodec(tagMODELHANDLE* pHandle, DRVDEVMODE* pdm, const char* pszKey, const char* pszValue, char** ppszResult);
 
 // The decimal text of the number in a malloc'ed string; NULL when memory runs out.
 char* IntToString(int nValue);

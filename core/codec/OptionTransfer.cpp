@@ -15,8 +15,8 @@ struct FreeDeleter {
 
 bool HasPpd(const tagMODELHANDLE* handle)
 {
-    return handle != nullptr && handle->pCupsFunc != nullptr &&
-           handle->pCupsFunc->handle != nullptr && handle->pPpd != nullptr;
+    return handle != nullptr && handle->pCupsFunc != nullptr && handle->pCupsFunc->handle != nullptr &&
+           handle->pPpd != nullptr;
 }
 
 ppd_choice_t* MarkedChoice(tagMODELHANDLE* handle, const char* keyword)
@@ -41,8 +41,7 @@ WORD FirstLayoutBit(WORD layout)
 
 }  // namespace
 
-int Options2Devmode(tagMODELHANDLE* pHandle, DRVDEVMODE* pdm, int nOptions,
-                    cups_option_t* pOptions)
+int Options2Devmode(tagMODELHANDLE* pHandle, DRVDEVMODE* pdm, int nOptions, cups_option_t* pOptions)
 {
     if (pdm == nullptr) {
         return 0;
@@ -69,8 +68,7 @@ int Options2Devmode(tagMODELHANDLE* pHandle, DRVDEVMODE* pdm, int nOptions,
     // sides, orientation, pages per sheet and the like.
     for (int i = 0; i < nOptions; ++i) {
         const cups_option_t& option = pOptions[i];
-        if (option.name != nullptr && option.value != nullptr &&
-            MarkedChoice(pHandle, option.name) == nullptr) {
+        if (option.name != nullptr && option.value != nullptr && MarkedChoice(pHandle, option.name) == nullptr) {
             OptionCodec(pHandle, pdm, option.name, option.value, nullptr);
         }
     }

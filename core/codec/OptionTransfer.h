@@ -10,8 +10,7 @@
 // option that names no PPD option with a marked choice, in array order. Finally the layout keeps
 // only the first of its bits 0x1, 0x2, 0x4, 0x8 that is set (a layout of none of them stays).
 // Changes the PPD's marks. Returns 0.
-int Options2Devmode(tagMODELHANDLE* pHandle, DRVDEVMODE* pdm, int nOptions,
-                    cups_option_t* pOptions);
+int Options2Devmode(tagMODELHANDLE* pHandle, DRVDEVMODE* pdm, int nOptions, cups_option_t* pOptions);
 
 // The record as CUPS options, one per key that has a value, in the order of CUPS_KEYS. *ppOptions
 // starts empty (NULL) and is grown with the table's cupsAddOption; free it with cupsFreeOptions.

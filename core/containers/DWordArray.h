@@ -4,5 +4,4 @@
 #include "core/WinTypes.h"
 #include "core/containers/TypedArray.h"
 
-class CDWordArray : public orv::detail::TypedArray<DWORD, orv::detail::ArrayAlloc::NewArray, true> {
-};
+class CDWordArray : public orv::detail::TypedArray<DWORD, orv::detail::ArrayAlloc::NewArray, true> {};

@@ -5,5 +5,4 @@
 #include "core/containers/Object.h"
 #include "core/containers/TypedArray.h"
 
-class CObArray : public orv::detail::TypedArray<CObject*, orv::detail::ArrayAlloc::NewArray, false> {
-};
+class CObArray : public orv::detail::TypedArray<CObject*, orv::detail::ArrayAlloc::NewArray, false> {};

@@ -4,5 +4,4 @@
 #include "core/WinTypes.h"
 #include "core/containers/TypedArray.h"
 
-class CWordArray : public orv::detail::TypedArray<WORD, orv::detail::ArrayAlloc::Calloc, true> {
-};
+class CWordArray : public orv::detail::TypedArray<WORD, orv::detail::ArrayAlloc::Calloc, true> {};

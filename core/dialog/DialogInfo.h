@@ -24,25 +24,25 @@ class CTrackDM;
 
 // The request to open a record over one queue.
 struct tagOPENDIALOGINFO {
-    const char* pszPrinter;    // queue name (copied)
-    tagCUPSFUNC* pCupsFunc;    // bound libcups table
-    ppd_file_t* pPpd;          // the queue's open PPD
-    tagSPCDATA* pSpcData;      // the model data
-    DRVDEVMODE* pdmSource;     // the settings to open with (read, not kept)
-    DRVDEVMODE* pdmSecond;     // the settings program passes its record here too; not read
-    WORD wOpenFlags;           // copied into the record
+    const char* pszPrinter;  // queue name (copied)
+    tagCUPSFUNC* pCupsFunc;  // bound libcups table
+    ppd_file_t* pPpd;        // the queue's open PPD
+    tagSPCDATA* pSpcData;    // the model data
+    DRVDEVMODE* pdmSource;   // the settings to open with (read, not kept)
+    DRVDEVMODE* pdmSecond;   // the settings program passes its record here too; not read
+    WORD wOpenFlags;         // copied into the record
 };
 typedef tagOPENDIALOGINFO OPENDIALOGINFO;
 
 struct tagDIALOGINFO {
-    char* pszPrinter;               // queue name, own copy
-    void* pExtra;                   // owned block handed to the revise context; NULL at creation
-    WORD wOpenFlags;                // from the request
-    DRVDEVMODE* pdmSource;          // the caller's record the dialog opened from (not owned)
-    DRVDEVMODE psdm;                // the working settings
-    DRVDEVMODE dmDefault;           // the model's defaults, for restoring them
-    CInstallOption* pInstallOption; // installed options
-    tagMODELHANDLE mh;              // model data, libcups table, PPD (none owned)
+    char* pszPrinter;                // queue name, own copy
+    void* pExtra;                    // owned block handed to the revise context; NULL at creation
+    WORD wOpenFlags;                 // from the request
+    DRVDEVMODE* pdmSource;           // the caller's record the dialog opened from (not owned)
+    DRVDEVMODE psdm;                 // the working settings
+    DRVDEVMODE dmDefault;            // the model's defaults, for restoring them
+    CInstallOption* pInstallOption;  // installed options
+    tagMODELHANDLE mh;               // model data, libcups table, PPD (none owned)
     // Value-list heads of the paper, media, source, duplex and sort items (see bUpdateValueLists
     // for who may hold them and until when).
     tagVALUELIST* pPaperList;
@@ -50,11 +50,11 @@ struct tagDIALOGINFO {
     tagVALUELIST* pSourceList;
     tagVALUELIST* pDuplexList;
     tagVALUELIST* pSortList;
-    CKinsokuList* pKinsokuList;     // the constraint list
-    CMdUtil* pMdUtil;               // capability predicates (a CMdUtilM2)
-    CUserPaper* pUserPaper;         // user papers
-    CTrackDM* pTrackDM;             // change tracker
-    SHORT sHasCapability75;         // -1 when the model has long-paper limits (capability 75), else 0
+    CKinsokuList* pKinsokuList;  // the constraint list
+    CMdUtil* pMdUtil;            // capability predicates (a CMdUtilM2)
+    CUserPaper* pUserPaper;      // user papers
+    CTrackDM* pTrackDM;          // change tracker
+    SHORT sHasCapability75;      // -1 when the model has long-paper limits (capability 75), else 0
 };
 typedef tagDIALOGINFO DIALOGINFO;
 

@@ -28,11 +28,13 @@ struct JobKind {
 
 // In the order they are tried; the probe's per-kind words follow this order.
 constexpr JobKind kJobKinds[5] = {
+    // clang-format off
     {0x1000000, SPCID_JOBSPOOL1, 1, false},
     {0x10000000, SPCID_JOBSPOOL4, 4, false},
     {0x20000000, SPCID_JOBSPOOL5, 5, true},
     {0x2000000, SPCID_JOBSPOOL2, 2, false},
     {0x4000000, SPCID_JOBSPOOL3, 3, false},
+    // clang-format on
 };
 
 }  // namespace

@@ -9,15 +9,15 @@
 
 // Keep-mask bits: the job kind and the text fields of a record that a revise may keep.
 inline constexpr DWORD kProbeKeepJobKind = 0x1;
-inline constexpr DWORD kProbeKeepUserId = 0x2;       // user id of kinds 1 to 4
-inline constexpr DWORD kProbeKeepUserId5 = 0x4;      // user id of kind 5
+inline constexpr DWORD kProbeKeepUserId = 0x2;   // user id of kinds 1 to 4
+inline constexpr DWORD kProbeKeepUserId5 = 0x4;  // user id of kind 5
 inline constexpr DWORD kProbeKeepPassword = 0x8;
 
 struct tagJOBTYPEPROBE {
-    SHORT sJobType;      // in: the current kind (0 from the revise pipeline); out: the kind chosen
-    SHORT sReserved;     // set to 0
-    DWORD dwKeepMask;    // set to 0xFF, then bits cleared (above)
-    SHORT sKindWords[5]; // kinds 1, 4, 5, 2, 3: -1, or 0 when the model marks the kind optional
+    SHORT sJobType;       // in: the current kind (0 from the revise pipeline); out: the kind chosen
+    SHORT sReserved;      // set to 0
+    DWORD dwKeepMask;     // set to 0xFF, then bits cleared (above)
+    SHORT sKindWords[5];  // kinds 1, 4, 5, 2, 3: -1, or 0 when the model marks the kind optional
 };
 
 // Tries the kinds in the order 1, 4, 5, 2, 3 (each only when dmFieldsExtra1 offers it and the

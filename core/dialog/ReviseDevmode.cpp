@@ -39,7 +39,7 @@ bool IsValidRecord(const DRVDEVMODE* pdm)
 // kind does not use cleared.
 void ApplyJobKind(const tagREVISEINFO* pInfo, DRVDEVMODE* pdm, int mode)
 {
-    tagJOBTYPEPROBE probe {};
+    tagJOBTYPEPROBE probe{};
     probe.sJobType = 0;
     probe.dwKeepMask = 0xFF;
     if (!bProbeJobType(pInfo, pdm, &probe) || probe.sJobType == 0)

@@ -10,11 +10,11 @@ class CKinsokuList;
 class CUserPaper;
 
 struct tagREVISEINFO {
-    const char* pszPrinter;       // queue name
-    tagMODELHANDLE* pModelHandle; // model data, libcups table, PPD
-    CMdUtil* pMdUtil;             // capability predicates over the installed options, or NULL
-    CKinsokuList* pKinsokuList;   // constraint list, or NULL (no constraint run)
-    CUserPaper* pUserPaper;       // user papers, or NULL
-    void* pExtra;                 // the dialog-info record's extra block, or an all-zero block
+    const char* pszPrinter;        // queue name
+    tagMODELHANDLE* pModelHandle;  // model data, libcups table, PPD
+    CMdUtil* pMdUtil;              // capability predicates over the installed options, or NULL
+    CKinsokuList* pKinsokuList;    // constraint list, or NULL (no constraint run)
+    CUserPaper* pUserPaper;        // user papers, or NULL
+    void* pExtra;                  // the dialog-info record's extra block, or an all-zero block
 };
 typedef tagREVISEINFO REVISEINFO;

@@ -52,7 +52,7 @@ bool IsMetric(const DRVDEVMODE* pdm)
 // The model's default binding margin in the record's layout unit, within [0, limit].
 WORD DefaultDuplexMargin(const tagMODELHANDLE* pHandle, const DRVDEVMODE* pdm)
 {
-    tagDUPLEXMARGINS margins {};
+    tagDUPLEXMARGINS margins{};
     GetDuplexMargins(pHandle, &margins);
     const bool metric = IsMetric(pdm);
     CMMInch length;
@@ -94,8 +94,8 @@ LONG GetDuplexMarginLimit(const tagMODELHANDLE* pHandle, const DRVDEVMODE* pdm)
         inchLimit = margins.sWords[1];
     }
     const long long dpi = LayoutDpi(pdm);
-    long long limit = IsMetric(pdm) ? static_cast<long long>(std::floor(dpi * metricLimit / 254.0 + 0.5))
-                                    : dpi * inchLimit / 100;
+    long long limit =
+        IsMetric(pdm) ? static_cast<long long>(std::floor(dpi * metricLimit / 254.0 + 0.5)) : dpi * inchLimit / 100;
     return static_cast<LONG>(std::clamp<long long>(limit, 0, 0xFFFF));
 }
 

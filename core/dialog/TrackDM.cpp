@@ -82,7 +82,7 @@ bool GetMediaClosing(const tagMODELHANDLE* pHandle, DWORD dwMedia, tagSPCCLOSING
 
 void CTrackDM::Capture(const DRVDEVMODE* pdm, Tracked* pOut) const
 {
-    *pOut = Tracked {};
+    *pOut = Tracked{};
     pOut->sPaperId = GetEffectivePaperId(pdm);
     GetPaperDimensions(m_pModelHandle, pdm, &pOut->sPaperWidth, &pOut->sPaperLength);
     pOut->sDefaultSource = pdm->dm.dmDefaultSource;
@@ -137,8 +137,7 @@ bool CTrackDM::FollowPaper(DRVDEVMODE* pdm)
     GetPaperDimensions(m_pModelHandle, pdm, &sNewWidth, &sNewLength);
     PaperAttributes oldPaper;
     PaperAttributes newPaper;
-    GetPaperAttributes(m_pModelHandle, m_snapshot.sPaperId, m_snapshot.sPaperWidth, m_snapshot.sPaperLength,
-                       &oldPaper);
+    GetPaperAttributes(m_pModelHandle, m_snapshot.sPaperId, m_snapshot.sPaperWidth, m_snapshot.sPaperLength, &oldPaper);
     if (GetPaperAttributes(m_pModelHandle, sNewPaper, sNewWidth, sNewLength, &newPaper)) {
         if (newPaper.sDefaultMedia != 0 && oldPaper.dwMediaWord != newPaper.dwMediaWord &&
             (newPaper.dwFlags & kMediaFollows) != 0) {
@@ -163,8 +162,8 @@ bool CTrackDM::FollowPaper(DRVDEVMODE* pdm)
 bool CTrackDM::FollowMedia(DRVDEVMODE* pdm)
 {
     bool changed = false;
-    tagSPCCLOSING oldMedia {};
-    tagSPCCLOSING newMedia {};
+    tagSPCCLOSING oldMedia{};
+    tagSPCCLOSING newMedia{};
     GetMediaClosing(m_pModelHandle, m_snapshot.dwMediaType, &oldMedia);
     if (GetMediaClosing(m_pModelHandle, pdm->dm.dmMediaType, &newMedia) && newMedia.sListBValue != 0 &&
         oldMedia.dwWords[1] != newMedia.dwWords[1] && (newMedia.dwWords[2] & kSourceFollows) != 0) {

@@ -33,8 +33,8 @@ public:
 
 private:
     struct Tracked {
-        SHORT sPaperId;       // effective paper id
-        SHORT sPaperWidth;    // 0.1 mm, of the paper the job is laid out on
+        SHORT sPaperId;     // effective paper id
+        SHORT sPaperWidth;  // 0.1 mm, of the paper the job is laid out on
         SHORT sPaperLength;
         SHORT sDefaultSource;
         SHORT sDuplex;
@@ -64,5 +64,5 @@ private:
     CKinsokuList* m_pKinsokuList = nullptr;
     CMdUtil* m_pMdUtil = nullptr;
     tagMODELHANDLE* m_pModelHandle = nullptr;
-    Tracked m_snapshot {};
+    Tracked m_snapshot{};
 };

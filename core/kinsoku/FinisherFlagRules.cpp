@@ -102,8 +102,8 @@ std::vector<LONG> LandscapeValues(const OrientationParts& parts, DWORD dwFlags)
 }
 
 // (K, V1) gets the portrait values, (K, V2) the landscape ones.
-SHORT OrientationValueRules(const OrientationParts& parts, CKinsokuItem* pItem, SHORT sKey, LONG lValue1,
-                            LONG lValue2, DWORD dwFlags)
+SHORT OrientationValueRules(const OrientationParts& parts, CKinsokuItem* pItem, SHORT sKey, LONG lValue1, LONG lValue2,
+                            DWORD dwFlags)
 {
     if (pItem == nullptr) {
         return 0;
@@ -203,7 +203,7 @@ SHORT bPaperPositionRules(CKinsokuItem* pItem, SHORT sKey, LONG lPaperClass, DWO
     if (pItem == nullptr) {
         return 0;
     }
-    const OrientationParts* pParts = sKey == KINSOKU_KEY_CLASS_STAPLE ? &kStapleParts
+    const OrientationParts* pParts = sKey == KINSOKU_KEY_CLASS_STAPLE  ? &kStapleParts
                                      : sKey == KINSOKU_KEY_CLASS_PUNCH ? &kPunchParts
                                                                        : nullptr;
     if (pParts == nullptr) {

@@ -21,10 +21,10 @@ constexpr LONG kBookletOn = 2;
 // Row conditions: what the installed finisher has and how the model lays out its positions.
 constexpr DWORD kNeedsPuncher = 0x1;
 constexpr DWORD kNeedsStapler = 0x2;
-constexpr DWORD kNeedsStaplePerPaper = 0x4;  // layout flag 0x20 set
-constexpr DWORD kNeedsPunchPerPaper = 0x8;  // layout flag 0x10 set
+constexpr DWORD kNeedsStaplePerPaper = 0x4;     // layout flag 0x20 set
+constexpr DWORD kNeedsPunchPerPaper = 0x8;      // layout flag 0x10 set
 constexpr DWORD kNeedsNoStaplePerPaper = 0x10;  // layout flag 0x20 clear
-constexpr DWORD kNeedsNoPunchPerPaper = 0x20;  // layout flag 0x10 clear
+constexpr DWORD kNeedsNoPunchPerPaper = 0x20;   // layout flag 0x10 clear
 
 // Layout flags of the finisher's link record (view 11, +4).
 constexpr DWORD kLayoutPunchPerPaper = 0x10;
@@ -44,7 +44,8 @@ const ValueImage kPunchImages[] = {{0, 2320}, {1, 2326}, {2, 2323}, {3, 2329}};
 const ValueImage kFinisherImages[] = {{0, 2340},   {1, 2341},   {2, 2341},   {257, 2342}, {513, 2343},
                                       {514, 2343}, {769, 2344}, {770, 2345}, {771, 2343}};
 
-template <size_t N> const ValueImage* FindValueEntry(const ValueImage (&table)[N], LONG lValue)
+template <size_t N>
+const ValueImage* FindValueEntry(const ValueImage (&table)[N], LONG lValue)
 {
     for (const ValueImage& entry : table) {
         if (entry.lValue == lValue) {

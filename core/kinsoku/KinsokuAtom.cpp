@@ -6,8 +6,7 @@ CKinsokuAtom::CKinsokuAtom(SHORT sItemId, LONG lValue, LONG lData1, LONG lData2)
 }
 
 CKinsokuAtom::CKinsokuAtom(const CKinsokuAtom& src)
-    : CObject(), m_sItemId(src.m_sItemId), m_lValue(src.m_lValue), m_lData1(src.m_lData1),
-      m_lData2(src.m_lData2)
+    : CObject(), m_sItemId(src.m_sItemId), m_lValue(src.m_lValue), m_lData1(src.m_lData1), m_lData2(src.m_lData2)
 {
 }
 

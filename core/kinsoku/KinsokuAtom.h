@@ -29,7 +29,7 @@ public:
     bool RemoveForbiddingKey(WORD wKeyItem);
 
 private:
-    SHORT m_sItemId;             // the item the entry was made for (informational)
+    SHORT m_sItemId;  // the item the entry was made for (informational)
     LONG m_lValue;
     LONG m_lData1;
     LONG m_lData2;

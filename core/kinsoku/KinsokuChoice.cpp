@@ -14,7 +14,10 @@ struct Candidate {
     bool (*pfnValue)(const CKinsokuList& list, const DRVDEVMODE& dm, LONG* plValue);
 };
 
-SHORT MediaId(DWORD dwMedia) { return static_cast<SHORT>(dwMedia & 0xFFFF); }
+SHORT MediaId(DWORD dwMedia)
+{
+    return static_cast<SHORT>(dwMedia & 0xFFFF);
+}
 
 template <SHORT tagMEDIAINFO::*Field>
 bool FromMedia(const CKinsokuList& list, DWORD dwMedia, LONG* plValue)
@@ -49,9 +52,13 @@ bool FromPaper(const CKinsokuList& list, const DRVDEVMODE& dm, LONG* plValue)
 // List A of a record names papers or media, list B sources or media, as the tables below say.
 const Candidate kPaperCandidates[2] = {
     {KINSOKU_KEY_MEDIA, KINSOKU_ITEM_MEDIA,
-     [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) { return FromMedia<&tagMEDIAINFO::sListAValue>(l, dm.dm.dmMediaType, p); }},
+     [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) {
+         return FromMedia<&tagMEDIAINFO::sListAValue>(l, dm.dm.dmMediaType, p);
+     }},
     {KINSOKU_KEY_SOURCE, KINSOKU_ITEM_SOURCE,
-     [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) { return FromSource<&tagSOURCEINFO::sListAValue>(l, dm.dm.dmDefaultSource, p); }},
+     [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) {
+         return FromSource<&tagSOURCEINFO::sListAValue>(l, dm.dm.dmDefaultSource, p);
+     }},
 };
 
 bool SourceOfPaper(const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p)
@@ -62,16 +69,24 @@ bool SourceOfPaper(const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p)
 const Candidate kSourceCandidates[][2] = {
     {{KINSOKU_KEY_PAPER_CLASS, KINSOKU_ITEM_PAPER, SourceOfPaper},
      {KINSOKU_KEY_MEDIA, KINSOKU_ITEM_MEDIA,
-      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) { return FromMedia<&tagMEDIAINFO::sListBValue>(l, dm.dm.dmMediaType, p); }}},
+      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) {
+          return FromMedia<&tagMEDIAINFO::sListBValue>(l, dm.dm.dmMediaType, p);
+      }}},
     {{KINSOKU_KEY_PAPER_CLASS, KINSOKU_ITEM_PAPER, SourceOfPaper},
      {KINSOKU_KEY_FIRST_PAGE_MEDIA, KINSOKU_ITEM_FIRST_PAGE_MEDIA,
-      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) { return FromMedia<&tagMEDIAINFO::sListBValue>(l, dm.priv.dmFirstPageMediaType, p); }}},
+      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) {
+          return FromMedia<&tagMEDIAINFO::sListBValue>(l, dm.priv.dmFirstPageMediaType, p);
+      }}},
     {{KINSOKU_KEY_PAPER_CLASS, KINSOKU_ITEM_PAPER, SourceOfPaper},
      {KINSOKU_KEY_FRONT_COVER_MEDIA, KINSOKU_ITEM_FRONT_COVER_MEDIA,
-      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) { return FromMedia<&tagMEDIAINFO::sListBValue>(l, dm.priv.dmFrontCoverMedia, p); }}},
+      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) {
+          return FromMedia<&tagMEDIAINFO::sListBValue>(l, dm.priv.dmFrontCoverMedia, p);
+      }}},
     {{KINSOKU_KEY_PAPER_CLASS, KINSOKU_ITEM_PAPER, SourceOfPaper},
      {KINSOKU_KEY_BACK_COVER_MEDIA, KINSOKU_ITEM_BACK_COVER_MEDIA,
-      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) { return FromMedia<&tagMEDIAINFO::sListBValue>(l, dm.priv.dmBackCoverMedia, p); }}},
+      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) {
+          return FromMedia<&tagMEDIAINFO::sListBValue>(l, dm.priv.dmBackCoverMedia, p);
+      }}},
 };
 
 bool MediaOfPaper(const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p)
@@ -82,10 +97,14 @@ bool MediaOfPaper(const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p)
 const Candidate kMediaCandidates[][2] = {
     {{KINSOKU_KEY_PAPER_CLASS, KINSOKU_ITEM_PAPER, MediaOfPaper},
      {KINSOKU_KEY_SOURCE, KINSOKU_ITEM_SOURCE,
-      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) { return FromSource<&tagSOURCEINFO::sListBValue>(l, dm.dm.dmDefaultSource, p); }}},
+      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) {
+          return FromSource<&tagSOURCEINFO::sListBValue>(l, dm.dm.dmDefaultSource, p);
+      }}},
     {{KINSOKU_KEY_PAPER_CLASS, KINSOKU_ITEM_PAPER, MediaOfPaper},
      {KINSOKU_KEY_FIRST_PAGE_SOURCE, KINSOKU_ITEM_FIRST_PAGE_SOURCE,
-      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) { return FromSource<&tagSOURCEINFO::sListBValue>(l, dm.priv.dmFirstPagePaperSource, p); }}},
+      [](const CKinsokuList& l, const DRVDEVMODE& dm, LONG* p) {
+          return FromSource<&tagSOURCEINFO::sListBValue>(l, dm.priv.dmFirstPagePaperSource, p);
+      }}},
 };
 
 // The plain choice, or the first selectable value a related setting names: pass 0 takes the
@@ -123,11 +142,14 @@ LONG CKinsokuList::ChooseSource(SHORT sItemId, const DRVDEVMODE* pdm) const
 {
     const Candidate* pCandidates = nullptr;
     switch (sItemId) {
+    // clang-format off
     case KINSOKU_ITEM_SOURCE: pCandidates = kSourceCandidates[0]; break;
     case KINSOKU_ITEM_FIRST_PAGE_SOURCE: pCandidates = kSourceCandidates[1]; break;
     case KINSOKU_ITEM_FRONT_COVER_SOURCE: pCandidates = kSourceCandidates[2]; break;
     case KINSOKU_ITEM_BACK_COVER_SOURCE: pCandidates = kSourceCandidates[3]; break;
-    default: break;
+    // clang-format on
+    default:
+        break;
     }
     return ChooseWith(*this, sItemId, pdm, pCandidates);
 }
@@ -136,9 +158,14 @@ LONG CKinsokuList::ChooseMedia(SHORT sItemId, const DRVDEVMODE* pdm) const
 {
     const Candidate* pCandidates = nullptr;
     switch (sItemId) {
-    case KINSOKU_ITEM_MEDIA: pCandidates = kMediaCandidates[0]; break;
-    case KINSOKU_ITEM_FIRST_PAGE_MEDIA: pCandidates = kMediaCandidates[1]; break;
-    default: break;  // the cover media take the plain choice
+    case KINSOKU_ITEM_MEDIA:
+        pCandidates = kMediaCandidates[0];
+        break;
+    case KINSOKU_ITEM_FIRST_PAGE_MEDIA:
+        pCandidates = kMediaCandidates[1];
+        break;
+    default:
+        break;  // the cover media take the plain choice
     }
     return ChooseWith(*this, sItemId, pdm, pCandidates);
 }

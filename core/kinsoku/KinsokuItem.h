@@ -49,14 +49,14 @@ public:
     CValidRule* GetKeyRule(SHORT sKeyItem);
     CValidRule* FindRule(SHORT sKeyItem, LONG lKeyValue) const;  // never creates; NULL when none
 
-    SHORT SetForcedValue(SHORT sKeyItem, LONG lKeyValue, LONG lValue);  // -1
-    SHORT SetAllowAll(SHORT sKeyItem, LONG lKeyValue);                  // 1
+    SHORT SetForcedValue(SHORT sKeyItem, LONG lKeyValue, LONG lValue);   // -1
+    SHORT SetAllowAll(SHORT sKeyItem, LONG lKeyValue);                   // 1
     SHORT AddAllowedValue(SHORT sKeyItem, LONG lKeyValue, LONG lValue);  // 1
     // A NULL array adds nothing; the rule is created all the same.
     SHORT AddAllowedValues(SHORT sKeyItem, LONG lKeyValue, const SHORT* psValues, DWORD dwCount);  // 1
-    SHORT SetKeyAllowAll(SHORT sKeyItem, SHORT sFlag);                    // 1
-    SHORT AddKeyAllowedValue(SHORT sKeyItem, LONG lValue);                // 1
-    SHORT AddKeyAllowedValues(SHORT sKeyItem, const WORD* pwValues, DWORD dwCount);  // 1
+    SHORT SetKeyAllowAll(SHORT sKeyItem, SHORT sFlag);                                             // 1
+    SHORT AddKeyAllowedValue(SHORT sKeyItem, LONG lValue);                                         // 1
+    SHORT AddKeyAllowedValues(SHORT sKeyItem, const WORD* pwValues, DWORD dwCount);                // 1
     // -1 when the first allowed entry equal to the value's low 16 bits left the pair's rule.
     SHORT RemoveRuleValue(SHORT sKeyItem, LONG lKeyValue, LONG lValue);
 
@@ -113,11 +113,11 @@ private:
     void DeleteAllRules();
 
     SHORT m_sId;
-    LONG m_lDefaultValue = 0;           // meaningful only with FLAG_DEFAULT_VALUE
-    CObArray m_Atoms;                   // CKinsokuAtom*, owned
-    CObArray m_KeyValueRules;           // CValidRule* per (key item, key value), owned
-    CObArray m_KeyRules;                // CValidRule* per key item, owned
+    LONG m_lDefaultValue = 0;              // meaningful only with FLAG_DEFAULT_VALUE
+    CObArray m_Atoms;                      // CKinsokuAtom*, owned
+    CObArray m_KeyValueRules;              // CValidRule* per (key item, key value), owned
+    CObArray m_KeyRules;                   // CValidRule* per key item, owned
     tagVALUELIST* m_pValueList = nullptr;  // the last exported list, owned
-    SHORT m_sRebuild = 0;               // -1 once the entries changed; never reset
+    SHORT m_sRebuild = 0;                  // -1 once the entries changed; never reset
     DWORD m_dwFlags = 0;
 };

@@ -146,17 +146,17 @@ private:
     const SHORT m_sLastItem = kKinsokuLastItem;
     const SHORT m_sFirstKey = kKinsokuFirstKey;
     const SHORT m_sLastKey = kKinsokuLastKey;
-    DRVDEVMODE m_dmCopy;             // the record as it stood after the last key phase
-    CMapWordToOb m_Items;            // item id -> CKinsokuItem*, owned
-    SHORT m_sEvaluated = 0;          // -1 once an iteration completed; cleared by a full pass
-    CMapWordToOb m_Dependents;       // key id -> CWordArray* of item ids, owned
-    SHORT m_sMetric = 0;             // 1 when the starting record has metric units
-    CWordArray m_Rewritten;          // items whose field the latest run rewrote
-    CWordArray m_Changed;            // items whose forbidding lists the latest run changed
-    CWordArray m_Active;             // 83 activity entries
+    DRVDEVMODE m_dmCopy;        // the record as it stood after the last key phase
+    CMapWordToOb m_Items;       // item id -> CKinsokuItem*, owned
+    SHORT m_sEvaluated = 0;     // -1 once an iteration completed; cleared by a full pass
+    CMapWordToOb m_Dependents;  // key id -> CWordArray* of item ids, owned
+    SHORT m_sMetric = 0;        // 1 when the starting record has metric units
+    CWordArray m_Rewritten;     // items whose field the latest run rewrote
+    CWordArray m_Changed;       // items whose forbidding lists the latest run changed
+    CWordArray m_Active;        // 83 activity entries
     const tagMODELHANDLE* m_pHandle;
     CUserPaper* m_pUserPaper;
-    CWordArray m_FiredAtStart;       // keys that fired in the latest run's first iteration
+    CWordArray m_FiredAtStart;  // keys that fired in the latest run's first iteration
     CWordArray m_ItemOrder;
     CWordArray m_KeyOrder;
 };

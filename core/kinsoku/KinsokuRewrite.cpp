@@ -20,12 +20,15 @@ DWORD WidenedMedia(LONG lValue)
 WORD LayoutBit(SHORT sItemId)
 {
     switch (sItemId) {
+    // clang-format off
     case KINSOKU_ITEM_BOOKLET: return 0x2;
     case KINSOKU_ITEM_NUP: return 0x1;
     case KINSOKU_ITEM_FIT: return 0x8;
     case KINSOKU_ITEM_ZOOM: return 0x10;
     case KINSOKU_ITEM_POSTER: return 0x4;
-    default: return 0;
+    // clang-format on
+    default:
+        return 0;
     }
 }
 
@@ -43,6 +46,7 @@ bool MirroredValue(SHORT sItemId, const DRVDEVMODE& dm, LONG* plValue)
     const PRIVDM& priv = dm.priv;
     LONG v = 0;
     switch (sItemId) {
+    // clang-format off
     case KINSOKU_ITEM_PAPER: v = pub.dmPaperSize; break;
     case KINSOKU_ITEM_MEDIA: v = static_cast<LONG>(pub.dmMediaType); break;
     case KINSOKU_ITEM_SOURCE: v = pub.dmDefaultSource; break;
@@ -52,10 +56,12 @@ bool MirroredValue(SHORT sItemId, const DRVDEVMODE& dm, LONG* plValue)
     case KINSOKU_ITEM_ROTATE: v = priv.dmRotateOrient; break;
     case KINSOKU_ITEM_COLLATE: v = pub.dmCollate; break;
     case KINSOKU_ITEM_SORT: v = priv.dmSort; break;
+    // clang-format on
     case KINSOKU_ITEM_BOOKLET:
     case KINSOKU_ITEM_NUP:
     case KINSOKU_ITEM_FIT:
     case KINSOKU_ITEM_ZOOM:
+    // clang-format off
     case KINSOKU_ITEM_POSTER: v = priv.dmLayoutPrint & LayoutBit(sItemId); break;
     case KINSOKU_ITEM_REVERSE_ORDER: v = priv.dmReverseOrder; break;
     case KINSOKU_ITEM_MIRROR: v = priv.dmMirror; break;
@@ -83,7 +89,9 @@ bool MirroredValue(SHORT sItemId, const DRVDEVMODE& dm, LONG* plValue)
     case KINSOKU_ITEM_BOOKLET_UNIT: v = priv.dmBookletUnit; break;
     case KINSOKU_ITEM_ALL_TEXT_BLACK: v = priv.dmAllTextBlack; break;
     case KINSOKU_ITEM_DUPLEX_MARGIN: v = static_cast<LONG>(priv.dmExtraFlag & kDuplexMarginFlag); break;
-    default: return false;  // 36, 40, 42 mirror no field
+    // clang-format on
+    default:
+        return false;  // 36, 40, 42 mirror no field
     }
     *plValue = v;
     return true;
@@ -127,7 +135,8 @@ void CKinsokuList::RunItemPhase(DRVDEVMODE* pdm)
             // The duplex-margin flag follows the margin in every iteration while it is allowed.
             DWORD& flags = pdm->priv.dmExtraFlag;
             if (pItem->IsValueDisabled(1) != 0) {
-                flags = (flags & ~kDuplexMarginFlag) | (static_cast<DWORD>(pItem->ChooseValue(0, 0)) & kDuplexMarginFlag);
+                flags =
+                    (flags & ~kDuplexMarginFlag) | (static_cast<DWORD>(pItem->ChooseValue(0, 0)) & kDuplexMarginFlag);
                 MarkItemRewritten(sItemId);
             } else if (pdm->priv.dmDuplexMargin != 0) {
                 flags |= kDuplexMarginFlag;
@@ -170,11 +179,13 @@ void CKinsokuList::RewriteItem(SHORT sItemId, CKinsokuItem* pItem, DRVDEVMODE* p
         pub.dmDefaultSource = static_cast<SHORT>(v);
         ApplyKeyValue(KINSOKU_KEY_SOURCE, pub.dmDefaultSource);
         break;
+    // clang-format off
     case KINSOKU_ITEM_FINISHER: priv.dmFinisher = static_cast<WORD>(choose()); break;
     case KINSOKU_ITEM_PUNCH: priv.dmPunch = static_cast<WORD>(choose()); break;
     case KINSOKU_ITEM_STAPLE: priv.dmStaple = static_cast<WORD>(choose()); break;
     case KINSOKU_ITEM_ROTATE: priv.dmRotateOrient = static_cast<SHORT>(choose()); break;
     case KINSOKU_ITEM_COLLATE: pub.dmCollate = static_cast<SHORT>(choose()); break;
+    // clang-format on
     case KINSOKU_ITEM_SORT: {
         // Keep the collated / uncollated sense of the sort mode when the plain mode is allowed.
         const WORD sort = priv.dmSort;
@@ -198,17 +209,29 @@ void CKinsokuList::RewriteItem(SHORT sItemId, CKinsokuItem* pItem, DRVDEVMODE* p
             SyncOutputPaperMode(pdm);
         break;
     }
-    case KINSOKU_ITEM_REVERSE_ORDER: priv.dmReverseOrder = static_cast<WORD>(choose()); break;
-    case KINSOKU_ITEM_MIRROR: priv.dmMirror = static_cast<WORD>(choose()); break;
-    case KINSOKU_ITEM_FRONT_COVER_FILE: priv.dmFrontCoverFile = static_cast<WORD>(choose()); break;
+    case KINSOKU_ITEM_REVERSE_ORDER:
+        priv.dmReverseOrder = static_cast<WORD>(choose());
+        break;
+    case KINSOKU_ITEM_MIRROR:
+        priv.dmMirror = static_cast<WORD>(choose());
+        break;
+    case KINSOKU_ITEM_FRONT_COVER_FILE:
+        priv.dmFrontCoverFile = static_cast<WORD>(choose());
+        break;
     case KINSOKU_ITEM_FRONT_COVER:
-        priv.dmCoverPage = static_cast<WORD>((priv.dmCoverPage & ~kFrontCoverBit) | (static_cast<WORD>(choose()) & kFrontCoverBit));
+        priv.dmCoverPage =
+            static_cast<WORD>((priv.dmCoverPage & ~kFrontCoverBit) | (static_cast<WORD>(choose()) & kFrontCoverBit));
         break;
-    case KINSOKU_ITEM_BACK_COVER_FILE: priv.dmBackCoverFile = static_cast<WORD>(choose()); break;
+    case KINSOKU_ITEM_BACK_COVER_FILE:
+        priv.dmBackCoverFile = static_cast<WORD>(choose());
+        break;
     case KINSOKU_ITEM_BACK_COVER:
-        priv.dmCoverPage = static_cast<WORD>((priv.dmCoverPage & ~kBackCoverBit) | (static_cast<WORD>(choose()) & kBackCoverBit));
+        priv.dmCoverPage =
+            static_cast<WORD>((priv.dmCoverPage & ~kBackCoverBit) | (static_cast<WORD>(choose()) & kBackCoverBit));
         break;
-    case KINSOKU_ITEM_DUPLEX_OPTION: priv.dmDuplexOption = static_cast<WORD>(choose()); break;
+    case KINSOKU_ITEM_DUPLEX_OPTION:
+        priv.dmDuplexOption = static_cast<WORD>(choose());
+        break;
     case KINSOKU_ITEM_DUPLEX: {
         // Forbidden by the staple mode alone: the staple rule may name the duplex mode to take.
         SHORT keys[2] = {0, 0};
@@ -231,7 +254,9 @@ void CKinsokuList::RewriteItem(SHORT sItemId, CKinsokuItem* pItem, DRVDEVMODE* p
             return;
         priv.dmCopiesByDriver = static_cast<WORD>(v);
         break;
-    case KINSOKU_ITEM_FIRST_PAGE: priv.dmSourceAndTypeFor1Page = static_cast<WORD>(choose()); break;
+    case KINSOKU_ITEM_FIRST_PAGE:
+        priv.dmSourceAndTypeFor1Page = static_cast<WORD>(choose());
+        break;
     case KINSOKU_ITEM_FIRST_PAGE_MEDIA:
         priv.dmFirstPageMediaType = WidenedMedia(ChooseMedia(sItemId, pdm));
         break;
@@ -252,9 +277,15 @@ void CKinsokuList::RewriteItem(SHORT sItemId, CKinsokuItem* pItem, DRVDEVMODE* p
     case KINSOKU_ITEM_BACK_COVER_SOURCE:
         priv.dmBackCoverSource = static_cast<SHORT>(ChooseSource(sItemId, pdm));
         break;
-    case KINSOKU_ITEM_SKIP_BLANK: priv.dmSkipBlankPages = static_cast<WORD>(choose()); break;
-    case KINSOKU_ITEM_HALFTONE: priv.dmHalftone = static_cast<WORD>(choose()); break;
-    case KINSOKU_ITEM_OPTION342: priv.dmOption342 = static_cast<WORD>(choose()); break;
+    case KINSOKU_ITEM_SKIP_BLANK:
+        priv.dmSkipBlankPages = static_cast<WORD>(choose());
+        break;
+    case KINSOKU_ITEM_HALFTONE:
+        priv.dmHalftone = static_cast<WORD>(choose());
+        break;
+    case KINSOKU_ITEM_OPTION342:
+        priv.dmOption342 = static_cast<WORD>(choose());
+        break;
     case KINSOKU_ITEM_QUALITY: {
         priv.dmQuality = static_cast<SHORT>(choose());
         // The resolution follows the quality mode.
@@ -265,17 +296,24 @@ void CKinsokuList::RewriteItem(SHORT sItemId, CKinsokuItem* pItem, DRVDEVMODE* p
         }
         break;
     }
-    case KINSOKU_ITEM_TONER_SAVE: priv.dmTonerSave = static_cast<SHORT>(choose()); break;
+    case KINSOKU_ITEM_TONER_SAVE:
+        priv.dmTonerSave = static_cast<SHORT>(choose());
+        break;
     case KINSOKU_ITEM_OPTION_BIT620:
         priv.dmOptionBits620 &= ~kOptionBit620;
         if (choose() == 1)
             priv.dmOptionBits620 |= kOptionBit620;
         break;
     case KINSOKU_ITEM_OPTION_BITS356:
-        priv.dmOptionBits356 = (priv.dmOptionBits356 & ~kOptionBits356) | (static_cast<DWORD>(choose()) & kOptionBits356);
+        priv.dmOptionBits356 =
+            (priv.dmOptionBits356 & ~kOptionBits356) | (static_cast<DWORD>(choose()) & kOptionBits356);
         break;
-    case KINSOKU_ITEM_BOOKLET_UNIT: priv.dmBookletUnit = static_cast<SHORT>(choose()); break;
-    case KINSOKU_ITEM_ALL_TEXT_BLACK: priv.dmAllTextBlack = static_cast<WORD>(choose()); break;
+    case KINSOKU_ITEM_BOOKLET_UNIT:
+        priv.dmBookletUnit = static_cast<SHORT>(choose());
+        break;
+    case KINSOKU_ITEM_ALL_TEXT_BLACK:
+        priv.dmAllTextBlack = static_cast<WORD>(choose());
+        break;
     default:
         return;
     }

@@ -16,62 +16,63 @@ struct ItemCondition {
 
 // Indexed by item id - 1.
 constexpr ItemCondition kItemConditions[kKinsokuItemCount] = {
-    {Word::Fields, DM_PAPERSIZE},           // 1 paper
-    {Word::Fields, DM_MEDIATYPE},           // 2 media
-    {Word::Fields, DM_DEFAULTSOURCE},       // 3 source
-    {Word::Extra1, DMX1_FINISHER},          // 4
-    {Word::Extra1, DMX1_PUNCH},             // 5
-    {Word::Extra1, DMX1_STAPLE},            // 6
-    {Word::ExtraPrint, DMXP_ROTATE180},     // 7
-    {Word::Fields, DM_COLLATE},             // 8
-    {Word::Extra1, DMX1_SORT},              // 9
-    {Word::Extra2, DMX2_BOOKLET},           // 10
-    {Word::Extra2, DMX2_NUP},               // 11
-    {Word::Extra2, DMX2_FIT},               // 12
-    {Word::Extra2, DMX2_ZOOM},              // 13
-    {Word::Extra2, DMX2_POSTER},            // 14
-    {Word::Extra1, DMX1_REVERSE_ORDER},     // 15
-    {Word::Extra1, DMX1_MIRROR},            // 16
-    {Word::Extra1, DMX1_FRONT_COVER},       // 17
-    {Word::Extra1, DMX1_FRONT_COVER},       // 18
-    {Word::Extra1, DMX1_BACK_COVER},        // 19
-    {Word::Extra1, DMX1_BACK_COVER},        // 20
-    {Word::Extra1, DMX1_DUPLEX_OPTION},     // 21
-    {Word::Fields, DM_DUPLEX},              // 22
-    {Word::Extra1, DMX1_ALWAYS_8000},       // 23 copies by driver
+    {Word::Fields, DM_PAPERSIZE},                                  // 1 paper
+    {Word::Fields, DM_MEDIATYPE},                                  // 2 media
+    {Word::Fields, DM_DEFAULTSOURCE},                              // 3 source
+    {Word::Extra1, DMX1_FINISHER},                                 // 4
+    {Word::Extra1, DMX1_PUNCH},                                    // 5
+    {Word::Extra1, DMX1_STAPLE},                                   // 6
+    {Word::ExtraPrint, DMXP_ROTATE180},                            // 7
+    {Word::Fields, DM_COLLATE},                                    // 8
+    {Word::Extra1, DMX1_SORT},                                     // 9
+    {Word::Extra2, DMX2_BOOKLET},                                  // 10
+    {Word::Extra2, DMX2_NUP},                                      // 11
+    {Word::Extra2, DMX2_FIT},                                      // 12
+    {Word::Extra2, DMX2_ZOOM},                                     // 13
+    {Word::Extra2, DMX2_POSTER},                                   // 14
+    {Word::Extra1, DMX1_REVERSE_ORDER},                            // 15
+    {Word::Extra1, DMX1_MIRROR},                                   // 16
+    {Word::Extra1, DMX1_FRONT_COVER},                              // 17
+    {Word::Extra1, DMX1_FRONT_COVER},                              // 18
+    {Word::Extra1, DMX1_BACK_COVER},                               // 19
+    {Word::Extra1, DMX1_BACK_COVER},                               // 20
+    {Word::Extra1, DMX1_DUPLEX_OPTION},                            // 21
+    {Word::Fields, DM_DUPLEX},                                     // 22
+    {Word::Extra1, DMX1_ALWAYS_8000},                              // 23 copies by driver
     {Word::Extra1, DMX1_FIRSTPAGE_MEDIA | DMX1_FIRSTPAGE_SOURCE},  // 24
-    {Word::Extra1, DMX1_FIRSTPAGE_MEDIA},   // 25
-    {Word::Extra1, DMX1_FIRSTPAGE_SOURCE},  // 26
-    {Word::Extra1, DMX1_FRONT_COVER},       // 27
-    {Word::Extra1, DMX1_FRONT_COVER},       // 28
-    {Word::Extra1, DMX1_BACK_COVER},        // 29
-    {Word::Extra1, DMX1_BACK_COVER},        // 30
-    {Word::Extra1, DMX1_SKIP_BLANK},        // 31
-    {Word::Always, 0},                      // 32 halftone
-    {Word::Extra2, DMX2_OPTION342},         // 33
-    {Word::Extra2, DMX2_SCREEN},            // 34 quality
-    {Word::Extra2, DMX2_TONER_SAVE},        // 35
-    {Word::Extra2, DMX2_OPTION342},         // 36
-    {Word::Extra2, DMX2_OPTIONBITS620},     // 37
-    {Word::Extra2, DMX2_OPTIONBITS356},     // 38
-    {Word::Extra2, DMX2_BOOKLET},           // 39 booklet unit, as the booklet
-    {Word::Extra3, DMX3_DUPLEX_10},         // 40
-    {Word::Extra2, DMX2_ALL_TEXT_BLACK},    // 41
-    {Word::Extra2, DMX2_CONTRAST},          // 42
-    {Word::Extra1, DMX1_ALWAYS_400},        // 43 duplex margin flag
+    {Word::Extra1, DMX1_FIRSTPAGE_MEDIA},                          // 25
+    {Word::Extra1, DMX1_FIRSTPAGE_SOURCE},                         // 26
+    {Word::Extra1, DMX1_FRONT_COVER},                              // 27
+    {Word::Extra1, DMX1_FRONT_COVER},                              // 28
+    {Word::Extra1, DMX1_BACK_COVER},                               // 29
+    {Word::Extra1, DMX1_BACK_COVER},                               // 30
+    {Word::Extra1, DMX1_SKIP_BLANK},                               // 31
+    {Word::Always, 0},                                             // 32 halftone
+    {Word::Extra2, DMX2_OPTION342},                                // 33
+    {Word::Extra2, DMX2_SCREEN},                                   // 34 quality
+    {Word::Extra2, DMX2_TONER_SAVE},                               // 35
+    {Word::Extra2, DMX2_OPTION342},                                // 36
+    {Word::Extra2, DMX2_OPTIONBITS620},                            // 37
+    {Word::Extra2, DMX2_OPTIONBITS356},                            // 38
+    {Word::Extra2, DMX2_BOOKLET},                                  // 39 booklet unit, as the booklet
+    {Word::Extra3, DMX3_DUPLEX_10},                                // 40
+    {Word::Extra2, DMX2_ALL_TEXT_BLACK},                           // 41
+    {Word::Extra2, DMX2_CONTRAST},                                 // 42
+    {Word::Extra1, DMX1_ALWAYS_400},                               // 43 duplex margin flag
 };
 
 // A key is active when every item it names is active and, with a mask, the word has one of its bits.
 struct KeyCondition {
     SHORT sItems[2];  // 0: none
     Word word;
-    DWORD dwMask;     // 0: no word condition
+    DWORD dwMask;  // 0: no word condition
 };
 
 constexpr SHORT kNoItem = 0;
 
 // Indexed by key id - 204.
 constexpr KeyCondition kKeyConditions[kKinsokuKeyCount] = {
+    // clang-format off
     {{kNoItem, kNoItem}, Word::Always, 0},                          // 204
     {{KINSOKU_ITEM_PAPER, kNoItem}, Word::Fields, 0},               // 205
     {{KINSOKU_ITEM_PAPER, KINSOKU_ITEM_FINISHER}, Word::Fields, 0},  // 206
@@ -111,29 +112,47 @@ constexpr KeyCondition kKeyConditions[kKinsokuKeyCount] = {
     {{kNoItem, kNoItem}, Word::Extra2, DMX2_COLOR_20},              // 240
     {{kNoItem, kNoItem}, Word::Extra1, DMX1_JOBKIND1 | DMX1_JOBKIND2 | DMX1_JOBKIND3 | DMX1_JOBKIND4 | DMX1_JOBKIND5},  // 241
     {{KINSOKU_ITEM_MEDIA, KINSOKU_ITEM_FINISHER}, Word::Fields, 0},  // 242
+    // clang-format on
 };
 
 DWORD ReadWord(const DRVDEVMODE& dm, Word word)
 {
     switch (word) {
+    // clang-format off
     case Word::Fields: return dm.dm.dmFields;
     case Word::Extra1: return dm.priv.dmFieldsExtra1;
     case Word::Extra2: return dm.priv.dmFieldsExtra2;
     case Word::Extra3: return dm.priv.dmFieldsExtra3;
     case Word::ExtraPrint: return dm.priv.dmExtraPrint;
     case Word::Always: return 0;
+        // clang-format on
     }
     return 0;
 }
 
-bool IsItemId(SHORT sId) { return sId >= kKinsokuFirstItem && sId <= kKinsokuLastItem; }
-bool IsKeyId(SHORT sId) { return sId >= kKinsokuFirstKey && sId <= kKinsokuLastKey; }
+bool IsItemId(SHORT sId)
+{
+    return sId >= kKinsokuFirstItem && sId <= kKinsokuLastItem;
+}
+bool IsKeyId(SHORT sId)
+{
+    return sId >= kKinsokuFirstKey && sId <= kKinsokuLastKey;
+}
 
 // Key arithmetic is 32-bit unsigned so that shifts into the top bit are defined; the result is
 // handed on as the signed 32-bit key value.
-LONG AsKey(uint32_t v) { return static_cast<LONG>(v); }
-uint32_t Class(SHORT sClass) { return static_cast<uint32_t>(static_cast<int32_t>(sClass)); }
-uint32_t Signed16(SHORT s) { return static_cast<uint32_t>(static_cast<int32_t>(s)); }
+LONG AsKey(uint32_t v)
+{
+    return static_cast<LONG>(v);
+}
+uint32_t Class(SHORT sClass)
+{
+    return static_cast<uint32_t>(static_cast<int32_t>(sClass));
+}
+uint32_t Signed16(SHORT s)
+{
+    return static_cast<uint32_t>(static_cast<int32_t>(s));
+}
 
 }  // namespace
 

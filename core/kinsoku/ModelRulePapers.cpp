@@ -41,7 +41,8 @@ void AddList(CKinsokuItem* pItem, SHORT sKey, LONG lKeyValue, const SHORT (&list
 
 // A medium's or source's list A names the papers allowed with it, its list B the other tray item's
 // values (the sources of a medium, the media of a source).
-template <typename Tray> void AddTrayLists(CKinsokuList* pList, SHORT sKey, SHORT sListBItem, const Tray& tray)
+template <typename Tray>
+void AddTrayLists(CKinsokuList* pList, SHORT sKey, SHORT sListBItem, const Tray& tray)
 {
     AddList(pList->GetLinkedItem(KINSOKU_ITEM_PAPER, sKey), sKey, tray.sId, tray.sListA, tray.sListACount);
     AddList(pList->GetLinkedItem(sListBItem, sKey), sKey, tray.sId, tray.sListB, tray.sListBCount);
@@ -112,7 +113,8 @@ void AddQualityExclusions(CKinsokuItem* pQuality, SHORT sKey, const tagMODELHAND
     }
 }
 
-template <typename Tray> TrayFlags TrayFlagsOf(const Tray& record)
+template <typename Tray>
+TrayFlags TrayFlagsOf(const Tray& record)
 {
     // Media and source records: duplex flags +4, sort bits +8, layout flags +24.
     return {record.dwWords[0], record.dwWords[1], record.dwWords[5]};

@@ -36,7 +36,8 @@ struct FreeDeleter {
 };
 
 // The tray flags word at +24 of a media or source record.
-template <typename Tray> DWORD TrayLayoutFlags(const Tray& record)
+template <typename Tray>
+DWORD TrayLayoutFlags(const Tray& record)
 {
     return record.dwWords[5];
 }

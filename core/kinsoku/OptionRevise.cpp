@@ -11,14 +11,14 @@
 namespace {
 
 constexpr SHORT kNoFinisherItem = 99;  // the standard output tray
-constexpr SHORT kSourceAuto = 7;  // where a source that is no longer there goes
+constexpr SHORT kSourceAuto = 7;       // where a source that is no longer there goes
 constexpr SHORT kOneSided = 1;
 constexpr WORD kBookletBit = 0x2;
 constexpr DWORD kDriverCopiesSelectable = 0x4;  // capability 38 flags
 
 // Index of the summary words behind dmInstalledDuplex.
 constexpr int kSummaryFinisherItem = 0;  // record offset 990
-constexpr int kSummarySources = 3;  // record offset 996
+constexpr int kSummarySources = 3;       // record offset 996
 
 void SetDeptCodeBit(PRIVDM& priv, const CInstallOption& options)
 {

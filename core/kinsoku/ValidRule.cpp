@@ -1,12 +1,14 @@
 #include "core/kinsoku/ValidRule.h"
 
-CValidRule::CValidRule(SHORT sKeyItem, LONG lKeyValue) : m_sKeyItem(sKeyItem), m_lKeyValue(lKeyValue)
-{
-}
+CValidRule::CValidRule(SHORT sKeyItem, LONG lKeyValue) : m_sKeyItem(sKeyItem), m_lKeyValue(lKeyValue) {}
 
 CValidRule::CValidRule(const CValidRule& src)
-    : CObject(), m_sKeyItem(src.m_sKeyItem), m_lKeyValue(src.m_lKeyValue),
-      m_lForcedValue(src.m_lForcedValue), m_sAllowAll(src.m_sAllowAll), m_dwFlags(src.m_dwFlags)
+    : CObject(),
+      m_sKeyItem(src.m_sKeyItem),
+      m_lKeyValue(src.m_lKeyValue),
+      m_lForcedValue(src.m_lForcedValue),
+      m_sAllowAll(src.m_sAllowAll),
+      m_dwFlags(src.m_dwFlags)
 {
     m_AllowedValues.Copy(src.m_AllowedValues);
 }

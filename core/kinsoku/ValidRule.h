@@ -43,9 +43,9 @@ public:
 
 private:
     SHORT m_sKeyItem;
-    LONG m_lKeyValue;            // 0 in key-wide rules
-    LONG m_lForcedValue = 0;     // meaningful only with FLAG_FORCED_VALUE
+    LONG m_lKeyValue;         // 0 in key-wide rules
+    LONG m_lForcedValue = 0;  // meaningful only with FLAG_FORCED_VALUE
     CDWordArray m_AllowedValues;
-    SHORT m_sAllowAll = 0;       // -1: every value allowed
+    SHORT m_sAllowAll = 0;  // -1: every value allowed
     DWORD m_dwFlags = 0;
 };

@@ -12,11 +12,11 @@
 #include <cstddef>
 
 struct tagVALUELIST {
-    WORD wValue;           // the entry's value, low 16 bits (read as unsigned)
-    LONG lData1;           // the entry's first data word (the settings program's string id)
-    LONG lData2;           // the entry's second data word (0 or an image id)
-    LONG lDisabled;        // 0: selectable now; -1: forbidden now
-    tagVALUELIST* pNext;   // next node of the same block; NULL in the last node
+    WORD wValue;          // the entry's value, low 16 bits (read as unsigned)
+    LONG lData1;          // the entry's first data word (the settings program's string id)
+    LONG lData2;          // the entry's second data word (0 or an image id)
+    LONG lDisabled;       // 0: selectable now; -1: forbidden now
+    tagVALUELIST* pNext;  // next node of the same block; NULL in the last node
 };
 
 static_assert(offsetof(tagVALUELIST, wValue) == 0, "value first");

@@ -10,8 +10,14 @@
 
 namespace {
 
-WORD Flag(bool b) { return b ? FLAG_TRUE : FLAG_FALSE; }
-WORD OneOrZero(bool b) { return b ? 1 : 0; }
+WORD Flag(bool b)
+{
+    return b ? FLAG_TRUE : FLAG_FALSE;
+}
+WORD OneOrZero(bool b)
+{
+    return b ? 1 : 0;
+}
 
 // Whether some record of the answer satisfies the test.
 template <typename T, typename Test>
@@ -149,9 +155,8 @@ WORD CMdUtil::HasCapability39() const
 
 WORD CMdUtil::HasFinisherWithoutStapler() const
 {
-    return Flag(AnyRecord<tagFINISHERINFO>(m_pHandle, SPCID_FINISHER, 0, 3, [](const tagFINISHERINFO& r) {
-        return r.wStaplePresence == kPresenceNone;
-    }));
+    return Flag(AnyRecord<tagFINISHERINFO>(
+        m_pHandle, SPCID_FINISHER, 0, 3, [](const tagFINISHERINFO& r) { return r.wStaplePresence == kPresenceNone; }));
 }
 
 WORD CMdUtil::HasFinisherPunchWord0or2() const

@@ -22,7 +22,7 @@ struct tagREVISEINFO;
 inline constexpr DWORD kRequiresCapability35 = 0x1;  // hard disk (or a minimum amount of it)
 inline constexpr DWORD kRequiresCapability36 = 0x2;  // storage of capability 36 (or a minimum)
 inline constexpr DWORD kRequiresDuplexUnit = 0x4;
-inline constexpr DWORD kRequiresFinisher = 0x8;      // a finisher other than the plain tray 99
+inline constexpr DWORD kRequiresFinisher = 0x8;  // a finisher other than the plain tray 99
 
 // Optional minimums for AreRequirementsMet.
 struct tagREQMINIMUMS {
@@ -47,8 +47,8 @@ public:
     virtual SHORT BuildOptionConstraints(CKinsokuList* pList) = 0;
 
     // --- Model-only predicates ---
-    WORD HasSource4() const;                       // a paper source with id 4
-    WORD IsOptionItemFlagged(SHORT sItem) const;   // an option record of the item with flag 0x1 or 0x2
+    WORD HasSource4() const;                          // a paper source with id 4
+    WORD IsOptionItemFlagged(SHORT sItem) const;      // an option record of the item with flag 0x1 or 0x2
     WORD TestCapability57Word16(DWORD dwMask) const;  // 1/0
     WORD TestCapability57Word8(DWORD dwMask) const;   // 1/0
     WORD HasCapability79Bit3() const;
@@ -58,7 +58,7 @@ public:
     SHORT GetDuplexValue(bool bFlag) const;
     WORD HasCapability21() const;
     WORD HasCapability57() const;
-    WORD IsCapability22Kind9Bit0Clear() const;     // TRUE also without the record
+    WORD IsCapability22Kind9Bit0Clear() const;  // TRUE also without the record
     WORD HasDuplexBit4() const;
     WORD HasCapability39() const;
     WORD HasFinisherWithoutStapler() const;
@@ -66,11 +66,11 @@ public:
     WORD HasCapability34Feature() const;
     WORD HasLargeCapacityGroup() const;
     WORD HasFinisherPunchWord0or2() const;
-    WORD IsCapability28Set() const;                 // 1/0
+    WORD IsCapability28Set() const;  // 1/0
     WORD HasCapability38Bit1() const;
     WORD IsDuplexMode1Capable() const;
     WORD IsDuplexMode2Capable() const;
-    WORD IsDuplexCapable() const;                   // 1/0
+    WORD IsDuplexCapable() const;  // 1/0
     DWORD GetCapability36Word() const;
     DWORD GetCapability36StandardTotal() const;
 
@@ -89,8 +89,8 @@ public:
     WORD IsCapability62Available() const;
     WORD IsCapability61Available() const;
     WORD IsCapability38Available() const;
-    WORD IsDuplexAvailable() const;   // 0, 1 or 0xFFFF
-    WORD IsDuplexAvailable2() const;  // 0, 1 or 0xFFFF
+    WORD IsDuplexAvailable() const;        // 0, 1 or 0xFFFF
+    WORD IsDuplexAvailable2() const;       // 0, 1 or 0xFFFF
     WORD IsCapability29Available() const;  // 1/0
     WORD IsSourceAvailable(SHORT sSourceId) const;
     // Marks the finisher installed with the puncher and stapler its detail record reports (the

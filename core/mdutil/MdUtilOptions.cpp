@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr DWORD kOptional = 0x1;  // counts when its installed-option entry is installed
-constexpr DWORD kStandard = 0x2;  // counts always
+constexpr DWORD kOptional = 0x1;          // counts when its installed-option entry is installed
+constexpr DWORD kStandard = 0x2;          // counts always
 constexpr SHORT kPlainTrayFinisher = 99;  // the "no finisher unit" entry
 constexpr WORD kPresenceYes = 1;
 constexpr WORD kPresenceNo = 0xFFFF;
@@ -29,8 +29,7 @@ constexpr DWORD kDuplexWithUnit = 0x1;
 bool CMdUtil::Counts(SHORT sCapId, SHORT sItem, DWORD dwFlags) const
 {
     if ((dwFlags & kOptional) != 0) {
-        const tagINSTALLENTRY* pEntry =
-            m_pInstallOption != nullptr ? m_pInstallOption->Find(sCapId, sItem) : nullptr;
+        const tagINSTALLENTRY* pEntry = m_pInstallOption != nullptr ? m_pInstallOption->Find(sCapId, sItem) : nullptr;
         return pEntry != nullptr && pEntry->lInstalled != 0;
     }
     return (dwFlags & kStandard) != 0;
@@ -82,8 +81,14 @@ WORD CMdUtil::HasStorage(SHORT sCapId) const
     return FLAG_FALSE;
 }
 
-WORD CMdUtil::HasCapability36() const { return HasStorage(SPCID_INSTALLBASE2); }
-WORD CMdUtil::HasCapability35() const { return HasStorage(SPCID_INSTALLBASE1); }
+WORD CMdUtil::HasCapability36() const
+{
+    return HasStorage(SPCID_INSTALLBASE2);
+}
+WORD CMdUtil::HasCapability35() const
+{
+    return HasStorage(SPCID_INSTALLBASE1);
+}
 
 WORD CMdUtil::HasFinisher() const
 {
@@ -151,12 +156,30 @@ WORD CMdUtil::IsFeatureAvailable(SHORT sCapId) const
     return (pFeature->dwFlags & 0x1) != 0 && AreRequirementsMet(pFeature->dwRequirements, nullptr) != 0 ? 1 : 0;
 }
 
-WORD CMdUtil::IsCapability74Available() const { return IsFeatureAvailable(SPCID_JOBSPOOL3); }
-WORD CMdUtil::IsCapability73Available() const { return IsFeatureAvailable(SPCID_JOBSPOOL2); }
-WORD CMdUtil::IsCapability60Available() const { return IsFeatureAvailable(SPCID_JOBSPOOL1); }
-WORD CMdUtil::IsCapability62Available() const { return IsFeatureAvailable(SPCID_JOBSPOOL5); }
-WORD CMdUtil::IsCapability61Available() const { return IsFeatureAvailable(SPCID_JOBSPOOL4); }
-WORD CMdUtil::IsCapability38Available() const { return IsFeatureAvailable(SPCID_PRINTFEATURES); }
+WORD CMdUtil::IsCapability74Available() const
+{
+    return IsFeatureAvailable(SPCID_JOBSPOOL3);
+}
+WORD CMdUtil::IsCapability73Available() const
+{
+    return IsFeatureAvailable(SPCID_JOBSPOOL2);
+}
+WORD CMdUtil::IsCapability60Available() const
+{
+    return IsFeatureAvailable(SPCID_JOBSPOOL1);
+}
+WORD CMdUtil::IsCapability62Available() const
+{
+    return IsFeatureAvailable(SPCID_JOBSPOOL5);
+}
+WORD CMdUtil::IsCapability61Available() const
+{
+    return IsFeatureAvailable(SPCID_JOBSPOOL4);
+}
+WORD CMdUtil::IsCapability38Available() const
+{
+    return IsFeatureAvailable(SPCID_PRINTFEATURES);
+}
 
 WORD CMdUtil::IsDuplexModeAvailable(bool bSecond) const
 {
@@ -169,8 +192,14 @@ WORD CMdUtil::IsDuplexModeAvailable(bool bSecond) const
     return AreRequirementsMet(pDuplex->dwWords[bSecond ? 1 : 0], &minimums);
 }
 
-WORD CMdUtil::IsDuplexAvailable() const { return IsDuplexModeAvailable(false); }
-WORD CMdUtil::IsDuplexAvailable2() const { return IsDuplexModeAvailable(true); }
+WORD CMdUtil::IsDuplexAvailable() const
+{
+    return IsDuplexModeAvailable(false);
+}
+WORD CMdUtil::IsDuplexAvailable2() const
+{
+    return IsDuplexModeAvailable(true);
+}
 
 WORD CMdUtil::IsCapability29Available() const
 {

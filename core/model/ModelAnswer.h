@@ -52,8 +52,8 @@ public:
     {
         static_assert(std::is_standard_layout_v<T> && std::is_trivially_copyable_v<T>, "answer records are plain");
         static const T probe{};
-        const size_t at = static_cast<size_t>(reinterpret_cast<const BYTE*>(&(probe.*field)) -
-                                              reinterpret_cast<const BYTE*>(&probe));
+        const size_t at =
+            static_cast<size_t>(reinterpret_cast<const BYTE*>(&(probe.*field)) - reinterpret_cast<const BYTE*>(&probe));
         return index < m_size / sizeof(T) + 1 && Holds(index * sizeof(T) + at, sizeof(F));
     }
 

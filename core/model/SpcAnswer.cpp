@@ -75,8 +75,8 @@ DWORD SpcAnswerListView(const tagSPCDATA* pData, tagSPCCURSOR& cursor, const Spc
     return sItem != 0 && dwFilled == 0 ? ERROR_NOT_FOUND : ERROR_SUCCESS;
 }
 
-DWORD SpcAnswerList(const tagSPCDATA* pData, SHORT sCapId, SHORT sItem, LONG lView, void* pvBuffer,
-                    DWORD* pcbSize, DWORD* pdwCount, const SpcListView* pViews, size_t cViews)
+DWORD SpcAnswerList(const tagSPCDATA* pData, SHORT sCapId, SHORT sItem, LONG lView, void* pvBuffer, DWORD* pcbSize,
+                    DWORD* pdwCount, const SpcListView* pViews, size_t cViews)
 {
     tagSPCCURSOR cursor{};
     DWORD dwResult = SpcCursorFirst(pData, sCapId, &cursor);

@@ -52,8 +52,8 @@ DWORD SpcAnswerListView(const tagSPCDATA* pData, tagSPCCURSOR& cursor, const Spc
 
 // The common list reader: positions the cursor (its failure is the answer, size and count
 // untouched), looks up the view (unknown: 50, count 0) and answers it.
-DWORD SpcAnswerList(const tagSPCDATA* pData, SHORT sCapId, SHORT sItem, LONG lView, void* pvBuffer,
-                    DWORD* pcbSize, DWORD* pdwCount, const SpcListView* pViews, size_t cViews);
+DWORD SpcAnswerList(const tagSPCDATA* pData, SHORT sCapId, SHORT sItem, LONG lView, void* pvBuffer, DWORD* pcbSize,
+                    DWORD* pdwCount, const SpcListView* pViews, size_t cViews);
 
 // Size check of the protocol for an answer of cbNeed bytes: 0 when the caller gave a buffer that
 // holds it, else the answer to return (size and count already written).

@@ -8,9 +8,9 @@
 struct tagFINISHERUNIT {
     WORD wId;
     WORD wValue;
-    DWORD dwAvailability;   // bit 0 optional, bit 1 standard
+    DWORD dwAvailability;  // bit 0 optional, bit 1 standard
     DWORD dwOptionFlags;
-    SHORT sModeCount;       // at most 4
+    SHORT sModeCount;  // at most 4
     WORD wModeIds[4];
     WORD wReserved;
 };
@@ -32,15 +32,15 @@ struct tagFINISHERINFO {
     WORD wId;
     WORD wValue;
     DWORD dwReserved1;
-    char szName[32];        // always terminated
+    char szName[32];  // always terminated
     DWORD dwAvailability;
     DWORD dwOptionFlags;
-    WORD wPunchPresence;    // 1 always, 0xFFFF never, else by the installed options
+    WORD wPunchPresence;  // 1 always, 0xFFFF never, else by the installed options
     WORD wStaplePresence;
-    SHORT sPunchCount;      // at most 4
-    SHORT sStapleCount;     // at most 4
+    SHORT sPunchCount;   // at most 4
+    SHORT sStapleCount;  // at most 4
     WORD wModeListWord;
-    SHORT sModeCount;       // at most 4
+    SHORT sModeCount;  // at most 4
     DWORD dwReserved2;
     WORD wPunchIds[4];
     WORD wStapleIds[4];
@@ -64,7 +64,7 @@ SPC_ANSWER_LAYOUT(tagFINISHERPUNCH, 24);
 
 // 27 view 6 and 34 view 3: one finishing mode with its paper ids and second-entry words.
 struct tagFINISHMODEINFO {
-    WORD wUnitId;           // 34: 0
+    WORD wUnitId;  // 34: 0
     WORD wReserved;
     WORD wModeId;
     WORD wValue;
@@ -72,8 +72,8 @@ struct tagFINISHMODEINFO {
     DWORD dwP[3];
     WORD wWord13;
     WORD wWord17;
-    SHORT sPaperCount;      // at most 64
-    SHORT sSecondCount;     // at most 32
+    SHORT sPaperCount;   // at most 64
+    SHORT sSecondCount;  // at most 32
     WORD wPaperIds[64];
     WORD wSecondIds[32];
 };
@@ -83,22 +83,22 @@ SPC_ANSWER_AT(tagFINISHMODEINFO, wPaperIds, 32);
 
 // 27 views 7 and 8, 34 views 4 and 5: one paper entry (or second entry) of a finishing mode.
 struct tagFINISHPAPER {
-    WORD wUnitId;           // 34: 0
+    WORD wUnitId;  // 34: 0
     WORD wReserved1;
     WORD wModeId;
     WORD wPaperId;
-    DWORD dwWords[3];       // staple-position flags, words 2 and 3
+    DWORD dwWords[3];  // staple-position flags, words 2 and 3
     DWORD dwReserved2;
 };
 SPC_ANSWER_LAYOUT(tagFINISHPAPER, 24);
 
 // 27 view 9 and 34 view 6: the passed-through words of a finishing mode.
 struct tagFINISHWORDS {
-    WORD wUnitId;           // 34: 0
+    WORD wUnitId;  // 34: 0
     WORD wModeId;
     WORD wWord13;
     WORD wWord17;
-    DWORD dwWords[6];       // words 14, 15, 16, 18, 19, 20
+    DWORD dwWords[6];  // words 14, 15, 16, 18, 19, 20
 };
 SPC_ANSWER_LAYOUT(tagFINISHWORDS, 32);
 
@@ -132,7 +132,7 @@ struct tagFINISHERPJL {
     WORD wValue;
     WORD wReserved;
     DWORD dwFlags;
-    WORD wPjlFlags;         // 0x4: the text is a PJL value
+    WORD wPjlFlags;  // 0x4: the text is a PJL value
     WORD wWord4;
     char szText[32];
 };
@@ -145,7 +145,7 @@ SPC_ANSWER_LAYOUT(tagFINISHERSTAPLEPJL, 80);
 
 // 27 view 14 and 34 view 7: a finishing mode with its PJL text.
 struct tagFINISHMODEPJL {
-    WORD wUnitId;           // 34: 0
+    WORD wUnitId;  // 34: 0
     WORD wReserved;
     WORD wModeId;
     WORD wValue;
@@ -171,7 +171,7 @@ struct tagFINISHMODENAME {
     WORD wModeId;
     WORD wValue;
     DWORD dwFlags;
-    char szText[32];        // from a 16-byte field
+    char szText[32];  // from a 16-byte field
 };
 SPC_ANSWER_LAYOUT(tagFINISHMODENAME, 40);
 

@@ -154,6 +154,7 @@ struct ExpandView {
 };
 
 const ExpandView kExpandViews[] = {
+    // clang-format off
     {2, Entry::Mode, sizeof(tagFINISHERMODE), true},
     {4, Entry::Punch, sizeof(tagFINISHERPUNCH), false},
     {5, Entry::Staple, sizeof(tagFINISHERPUNCH), false},
@@ -166,6 +167,7 @@ const ExpandView kExpandViews[] = {
     {13, Entry::Staple, sizeof(tagFINISHERPJL), false},
     {14, Entry::Mode, sizeof(tagFINISHMODEPJL), true},
     {15, Entry::Staple, sizeof(tagFINISHERSTAPLEPJL), false},
+    // clang-format on
 };
 
 const ExpandView* FindExpandView(LONG lView)
@@ -312,12 +314,12 @@ SPC_READER(SpcGetFinisher)
         return dwResult;
     }
     if (lView == 1 || lView == 3 || lView == 11) {
-        DWORD cbRecord = lView == 1 ? sizeof(tagFINISHERUNIT)
-                                    : lView == 3 ? sizeof(tagFINISHERINFO) : sizeof(tagFINISHERTEXT);
+        DWORD cbRecord = lView == 1   ? sizeof(tagFINISHERUNIT)
+                         : lView == 3 ? sizeof(tagFINISHERINFO)
+                                      : sizeof(tagFINISHERTEXT);
         return SpcProtocolA(pData, cursor, cbRecord, sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer, pcbSize,
-                            pdwCount, [lView](const SpcImage& img, uint64_t r, BYTE* pbOut) {
-                                FillUnit(lView, img, r, pbOut);
-                            });
+                            pdwCount,
+                            [lView](const SpcImage& img, uint64_t r, BYTE* pbOut) { FillUnit(lView, img, r, pbOut); });
     }
     const ExpandView* pView = FindExpandView(lView);
     if (pView == nullptr) {
@@ -373,10 +375,9 @@ SPC_READER(SpcGetFinishMode)
             SpcEmit(t, pbOut);
         });
     case 3:
-        return protocolA(sizeof(tagFINISHMODEINFO),
-                         [](const SpcImage& im, uint64_t m, const Mode& mode, BYTE* pbOut) {
-                             FillModeInfo(im, 0, m, mode, pbOut);
-                         });
+        return protocolA(sizeof(tagFINISHMODEINFO), [](const SpcImage& im, uint64_t m, const Mode& mode, BYTE* pbOut) {
+            FillModeInfo(im, 0, m, mode, pbOut);
+        });
     case 6:
         return protocolA(sizeof(tagFINISHWORDS), [](const SpcImage& im, uint64_t m, const Mode&, BYTE* pbOut) {
             FillModeWords(im, 0, m, pbOut);
@@ -386,15 +387,14 @@ SPC_READER(SpcGetFinishMode)
             FillModePjl(im, 0, m, pbOut);
         });
     case 8:
-        return protocolA(sizeof(tagFINISHMODENAME),
-                         [](const SpcImage& im, uint64_t m, const Mode&, BYTE* pbOut) {
-                             tagFINISHMODENAME t{};
-                             t.wModeId = SpcU16(im, m + Mode::kId);
-                             t.wValue = SpcU16(im, m + Mode::kValue);
-                             t.dwFlags = im.Dword(m + Mode::kFlags);
-                             SpcCopyText(im, m + Mode::kShortText, t.szText, Mode::kShortTextSize);
-                             SpcEmit(t, pbOut);
-                         });
+        return protocolA(sizeof(tagFINISHMODENAME), [](const SpcImage& im, uint64_t m, const Mode&, BYTE* pbOut) {
+            tagFINISHMODENAME t{};
+            t.wModeId = SpcU16(im, m + Mode::kId);
+            t.wValue = SpcU16(im, m + Mode::kValue);
+            t.dwFlags = im.Dword(m + Mode::kFlags);
+            SpcCopyText(im, m + Mode::kShortText, t.szText, Mode::kShortTextSize);
+            SpcEmit(t, pbOut);
+        });
     case 4:
     case 5:
         break;

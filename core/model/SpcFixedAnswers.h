@@ -65,8 +65,8 @@ SPC_ANSWER_AT(tagNUPUNIT, dwUnitKind, 28);
 
 // 29 view 1: booklet.
 struct tagBOOKLETINFO {
-    DWORD dwFlags;       // bit 0 offered, bit 3 reverse order not allowed in booklets
-    DWORD dwSortBits;    // the sort values a booklet allows
+    DWORD dwFlags;     // bit 0 offered, bit 3 reverse order not allowed in booklets
+    DWORD dwSortBits;  // the sort values a booklet allows
     // 0x1 or 0x2: a duplex mode the booklet needs (0x1: it is printed short-edge, else long-edge);
     // 0x4: pages per sheet
     DWORD dwConditions;
@@ -94,7 +94,7 @@ struct tagBOOKLETUNIT {
     SHORT sTenthsMm;       // default, 0.1 mm (file offset 32)
     SHORT sMaxTenthsMm;    // largest, 0.1 mm
     DWORD dwWords[3];
-    DWORD dwUnitKind;   // file word 56
+    DWORD dwUnitKind;  // file word 56
 };
 SPC_ANSWER_LAYOUT(tagBOOKLETUNIT, 32);
 SPC_ANSWER_AT(tagBOOKLETUNIT, sHundredths, 8);
@@ -185,7 +185,7 @@ struct tagCOVERINFO {
     DWORD dwWord4;
     DWORD dwFrontFlags;  // bit 9: driver copies not allowed with a front cover
     DWORD dwWord12;
-    DWORD dwBackFlags;   // bit 9: the same with a back cover
+    DWORD dwBackFlags;  // bit 9: the same with a back cover
 };
 SPC_ANSWER_LAYOUT(tagCOVERINFO, 20);
 SPC_ANSWER_AT(tagCOVERINFO, dwFrontFlags, 8);

@@ -11,11 +11,11 @@
 // Header tagSPCHEADER at file offset 0, read by these named offsets (all u32).
 struct tagSPCHEADER {
     static constexpr uint64_t kMagicAt = 0;
-    static constexpr uint64_t kFileSizeAt = 4;    // every section offset must be below it
-    static constexpr uint64_t kTableEndAt = 8;    // an entry at or beyond it does not exist
+    static constexpr uint64_t kFileSizeAt = 4;  // every section offset must be below it
+    static constexpr uint64_t kTableEndAt = 8;  // an entry at or beyond it does not exist
     static constexpr uint64_t kTableStartAt = 12;
-    static constexpr uint64_t kVersionAt = 20;    // high 16 bits: format version
-    static constexpr uint64_t kSize = 56;         // words at 16, 24, 48, 52 and 20 bytes at 28 not read
+    static constexpr uint64_t kVersionAt = 20;  // high 16 bits: format version
+    static constexpr uint64_t kSize = 56;       // words at 16, 24, 48, 52 and 20 bytes at 28 not read
 };
 
 inline constexpr DWORD SPC_MAGIC = 0x50534350;  // the bytes "PCSP"
@@ -44,12 +44,12 @@ inline WORD SpcFormatVersion(DWORD dwVersionWord)
 
 // Cursor over one list section, on the caller's stack for one answer.
 struct tagSPCCURSOR {
-    DWORD dwVersion;       // the header's whole version word
+    DWORD dwVersion;  // the header's whole version word
     const BYTE* pSection;
     const BYTE* pCurrent;  // NULL when there is no current record
     DWORD dwLeft;          // records left after the current one
     SHORT sCapId;
-    SHORT sSelector;       // set by the reader before positioning (view of 14, list number of 71)
+    SHORT sSelector;  // set by the reader before positioning (view of 14, list number of 71)
 };
 
 // Positions the cursor on the first record of the capability's list (for string capabilities:
@@ -76,5 +76,5 @@ uint64_t SpcReadWordList(const SpcImage& img, uint64_t off, SHORT* psCount, SHOR
 // Counted list of fixed-size entries at off: u32 n, then n entries of cbEntry bytes. Reads one
 // field per entry at byte position cbField (width code 1: a byte, 2: a 16-bit value, else a
 // word, low 16 bits kept); count and clamping as SpcReadWordList. Answers off + 4 + n * cbEntry.
-uint64_t SpcReadFieldList(const SpcImage& img, uint64_t off, SHORT cbEntry, SHORT cbField, SHORT sWidth,
-                          SHORT* psCount, SHORT* psValues, SHORT sMax);
+uint64_t SpcReadFieldList(const SpcImage& img, uint64_t off, SHORT cbEntry, SHORT cbField, SHORT sWidth, SHORT* psCount,
+                          SHORT* psValues, SHORT sMax);

@@ -31,12 +31,12 @@ struct SpcFramingRow {
     SHORT idFirst;
     SHORT idLast;
     SpcFrameKind kind;
-    DWORD countAt;               // List: section offset of the count word
-    DWORD firstAt;               // List: first record; String: the string
-    DWORD cbRecord;              // List: fixed record length, 0 when pfnLength gives it
+    DWORD countAt;   // List: section offset of the count word
+    DWORD firstAt;   // List: first record; String: the string
+    DWORD cbRecord;  // List: fixed record length, 0 when pfnLength gives it
     SpcRecordLengthFn pfnLength;
-    bool bEmptyAllowed;          // a count <= 0 is an empty list instead of 50
-    SpcLocateFn pfnLocate;       // overrides countAt / firstAt when set
+    bool bEmptyAllowed;     // a count <= 0 is an empty list instead of 50
+    SpcLocateFn pfnLocate;  // overrides countAt / firstAt when set
 };
 
 // The row for a capability id, or NULL when the id has none (the cursor then answers 50).

@@ -77,9 +77,9 @@ SPC_ANSWER_LAYOUT(tagSPCSCREEN, 104);
 
 // 41 view 1: the default resolution mode and its two numbers.
 struct tagSPCRESDEFAULT {
-    WORD wMode;        // section word 2
+    WORD wMode;  // section word 2
     WORD wReserved;
-    DWORD dwWord1;     // section word 1
+    DWORD dwWord1;  // section word 1
     DWORD dwNumber1;
     DWORD dwNumber2;
 };
@@ -99,9 +99,9 @@ SPC_ANSWER_LAYOUT(tagSPCRESDPI, 16);
 struct tagSPCRESOLUTION {
     SHORT sMode;
     SHORT sWord1;
-    DWORD dwNumber1;   // horizontal
-    DWORD dwNumber2;   // vertical
-    DWORD dwFlags;     // word 3
+    DWORD dwNumber1;  // horizontal
+    DWORD dwNumber2;  // vertical
+    DWORD dwFlags;    // word 3
     DWORD dwWord4;
     SHORT sWord5;
     SHORT sReserved;

@@ -17,13 +17,13 @@ constexpr uint64_t SpcWordAt(uint64_t k)
 // Finishing-mode entry of a unit (27) and mode record of the flat table (34): words 0-20, for 34
 // a 16-byte short text, then nP paper entries and nS second entries of 4 words each, then P0-P2.
 struct SpcFinishModeLayout {
-    static constexpr uint64_t kId = 0, kValue = 4, kFlags = 8, kPjlFlags = 12, kWord4 = 16, kText = 20,
-                              kTextSize = 32, kWord13 = 52, kWord14 = 56, kWord17 = 68, kWord18 = 72;
+    static constexpr uint64_t kId = 0, kValue = 4, kFlags = 8, kPjlFlags = 12, kWord4 = 16, kText = 20, kTextSize = 32,
+                              kWord13 = 52, kWord14 = 56, kWord17 = 68, kWord18 = 72;
     static constexpr uint64_t kShortText = 84, kShortTextSize = 16;  // 34 only
-    static constexpr uint64_t kEntrySize = 16;                        // {paper id; flags; word 2; word 3}
-    uint64_t papers;   // the nP word
-    uint64_t seconds;  // the nS word
-    uint64_t tail;     // P0, P1, P2
+    static constexpr uint64_t kEntrySize = 16;                       // {paper id; flags; word 2; word 3}
+    uint64_t papers;                                                 // the nP word
+    uint64_t seconds;                                                // the nS word
+    uint64_t tail;                                                   // P0, P1, P2
     uint64_t end;
 };
 // bShortText: the mode record of capability 34 (four more words before nP).
@@ -32,26 +32,24 @@ bool SpcLocateFinishMode(const SpcImage& img, uint64_t off, bool bShortText, Spc
 // Finishing unit (27): words 0-23, the punch list, the staple list, the finishing-mode list.
 struct SpcUnitLayout {
     static constexpr uint64_t kId = 0, kValue = 4, kName = 8, kNameSize = 32, kAvailability = 40, kOptionFlags = 44,
-                              kWord12 = 48, kWord13 = 52, kWord14 = 56, kText2 = 60, kPunchPresence = 92,
-                              kPunches = 96;
-    static constexpr uint64_t kPunchSize = 72;    // 18 words
-    static constexpr uint64_t kStapleSize = 92;   // 23 words
+                              kWord12 = 48, kWord13 = 52, kWord14 = 56, kText2 = 60, kPunchPresence = 92, kPunches = 96;
+    static constexpr uint64_t kPunchSize = 72;   // 18 words
+    static constexpr uint64_t kStapleSize = 92;  // 23 words
     uint64_t staplePresence;
-    uint64_t staples;         // the nB word
+    uint64_t staples;  // the nB word
     uint64_t modeListWord;
-    uint64_t modes;           // the nC word
+    uint64_t modes;  // the nC word
     uint64_t end;
 };
 bool SpcLocateUnit(const SpcImage& img, uint64_t off, SpcUnitLayout* pLayout);
 
 // Punch entry (18 words) and staple entry (23 words) of a unit.
 struct SpcPunchEntry {
-    static constexpr uint64_t kId = 0, kValue = 4, kFlags = 8, kPjlFlags = 12, kWord4 = 16, kText = 20,
-                              kWord13 = 52;
+    static constexpr uint64_t kId = 0, kValue = 4, kFlags = 8, kPjlFlags = 12, kWord4 = 16, kText = 20, kWord13 = 52;
 };
 struct SpcStapleEntry {
-    static constexpr uint64_t kId = 0, kValue = 4, kFlags = 8, kPjlFlags = 12, kWord4 = 16, kTextA = 20,
-                              kTextB = 52, kWord21 = 84, kWord22 = 88;
+    static constexpr uint64_t kId = 0, kValue = 4, kFlags = 8, kPjlFlags = 12, kWord4 = 16, kTextA = 20, kTextB = 52,
+                              kWord21 = 84, kWord22 = 88;
 };
 
 // Resolution entry (42): 16 words, then three counted lists.

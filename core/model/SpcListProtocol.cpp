@@ -44,7 +44,7 @@ DWORD SpcExpandResult(const SpcExpander& out, SpcExpandEnd end, SHORT sItem, boo
         return ERROR_INSUFFICIENT_BUFFER;
     }
     SpcSetCount(pdwCount, out.Written());
-    bool bNoneWritten = (end == SpcExpandEnd::NotFoundWhenNoneWritten || end == SpcExpandEnd::PartialCount) &&
-                        out.Written() == 0;
+    bool bNoneWritten =
+        (end == SpcExpandEnd::NotFoundWhenNoneWritten || end == SpcExpandEnd::PartialCount) && out.Written() == 0;
     return bNothing || bNoneWritten ? ERROR_NOT_FOUND : ERROR_SUCCESS;
 }

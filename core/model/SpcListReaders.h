@@ -5,9 +5,9 @@
 #include "core/model/SpcReaders.h"
 
 // Finishing units, finishing modes and installable options.
-SPC_READER(SpcGetFinisher);       // 27
-SPC_READER(SpcGetFinishMode);     // 34
-SPC_READER(SpcGetOptionList);     // 37
+SPC_READER(SpcGetFinisher);    // 27
+SPC_READER(SpcGetFinishMode);  // 34
+SPC_READER(SpcGetOptionList);  // 37
 
 // The table lists.
 SPC_READER(SpcGetList32);
@@ -23,11 +23,11 @@ SPC_READER(SpcGetList47);
 SPC_READER(SpcGetList51);
 SPC_READER(SpcGetList53);
 SPC_READER(SpcGetList55);
-SPC_READER(SpcGetPjlItems);       // 65
+SPC_READER(SpcGetPjlItems);  // 65
 SPC_READER(SpcGetList69);
 SPC_READER(SpcGetList70);
 SPC_READER(SpcGetList71);
 SPC_READER(SpcGetList76);
-SPC_READER(SpcGetIdList);         // 80 to 94
-SPC_READER(SpcGetDependPairs);    // 95
+SPC_READER(SpcGetIdList);       // 80 to 94
+SPC_READER(SpcGetDependPairs);  // 95
 SPC_READER(SpcGetList99);

@@ -50,7 +50,7 @@ struct OptionShape {
     SHORT sCapId;
     LONG lView;
     DWORD cbRecord;
-    int itemAt;   // -1: the capability id itself
+    int itemAt;  // -1: the capability id itself
     int valueAt;
     int flagsAt;  // -1: the duplex flags rule
 };
@@ -113,10 +113,10 @@ void ExpandSourceGroups(const tagSPCDATA* pData, OptionOut& out)
     }
     DWORD cbMembers = 0, nMembers = 0;
     HeapAnswer members = Fetch(pData, SPCID_SOURCEGROUP, 0, 8, &cbMembers, &nMembers);
-    nMembers = members ? static_cast<DWORD>(cbMembers / sizeof(tagGROUPSOURCE) < nMembers
-                                                ? cbMembers / sizeof(tagGROUPSOURCE)
-                                                : nMembers)
-                       : 0;
+    nMembers =
+        members ? static_cast<DWORD>(cbMembers / sizeof(tagGROUPSOURCE) < nMembers ? cbMembers / sizeof(tagGROUPSOURCE)
+                                                                                   : nMembers)
+                : 0;
     DWORD nGroupRecords = cbGroups / sizeof(tagSOURCEGROUP) < nGroups ? cbGroups / sizeof(tagSOURCEGROUP) : nGroups;
     for (DWORD g = 0; g < nGroupRecords; ++g) {
         tagSOURCEGROUP group = At<tagSOURCEGROUP>(groups.get(), g * sizeof(tagSOURCEGROUP));

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#define SPC_ANSWER_LAYOUT(type, size) static_assert(sizeof(type) == (size), #type " must stay " #size " bytes")
+#define SPC_ANSWER_LAYOUT(type, size)   static_assert(sizeof(type) == (size), #type " must stay " #size " bytes")
 #define SPC_ANSWER_AT(type, field, off) static_assert(offsetof(type, field) == (off), #type "." #field " offset")
 
 // Paper 20 view 1: the default paper ids, the inch default first.
@@ -38,34 +38,34 @@ struct tagPAPERINFO {
     SHORT sValue2;
     SHORT sKind;
     SHORT sReserved;
-    SHORT sWidthMm;            // 0.1 mm
+    SHORT sWidthMm;  // 0.1 mm
     SHORT sLengthMm;
     SHORT sWidthDots;
     SHORT sLengthDots;
-    SHORT sPrintWidthMm;       // printable size in 0.1 mm
+    SHORT sPrintWidthMm;  // printable size in 0.1 mm
     SHORT sPrintLengthMm;
-    SHORT sPrintWidthDots;     // sheet size minus twice the margin of that direction
+    SHORT sPrintWidthDots;  // sheet size minus twice the margin of that direction
     SHORT sPrintLengthDots;
-    SHORT sMargins[4];         // file offsets 28, 32, 36, 40
-    SHORT sTurnedWidthMm;      // = length
-    SHORT sTurnedLengthMm;     // = width
+    SHORT sMargins[4];      // file offsets 28, 32, 36, 40
+    SHORT sTurnedWidthMm;   // = length
+    SHORT sTurnedLengthMm;  // = width
     SHORT sTurnedWidthDots;
     SHORT sTurnedLengthDots;
     SHORT sTurnedPrintWidthMm;
     SHORT sTurnedPrintLengthMm;
     SHORT sTurnedPrintWidthDots;
     SHORT sTurnedPrintLengthDots;
-    SHORT sTurnedMargins[4];   // file offsets 44, 48, 52, 56
-    DWORD dwDuplexFlags;       // file word 60
+    SHORT sTurnedMargins[4];  // file offsets 44, 48, 52, 56
+    DWORD dwDuplexFlags;      // file word 60
     DWORD dwWord64;
     DWORD dwWord68;
     DWORD dwWord76;
     DWORD dwWord72;
-    DWORD dwLayoutFlags;       // file word 80
+    DWORD dwLayoutFlags;  // file word 80
     SHORT sListAValue;
-    SHORT sListACount;         // at most 32
+    SHORT sListACount;  // at most 32
     SHORT sListBValue;
-    SHORT sListBCount;         // at most 20
+    SHORT sListBCount;  // at most 20
     SHORT sListA[32];
     SHORT sListB[20];
 };
@@ -138,8 +138,8 @@ struct tagPRINTERPAPER {
     SHORT sB;
     char szName1[32];
     char szName2[32];
-    SHORT sC;              // 1 by default
-    SHORT sPrinterCode;    // 256: custom size
+    SHORT sC;            // 1 by default
+    SHORT sPrinterCode;  // 256: custom size
     char szName3[32];
     char szName4[32];
 };
@@ -150,17 +150,17 @@ SPC_ANSWER_AT(tagPRINTERPAPER, szName3, 72);
 // Custom limits 21/75/101/102 view 1.
 struct tagCUSTOMLIMITS {
     DWORD dwFlags;
-    SHORT sLimits[16];     // max width/length 0.1 mm, max 1/600 inch, min 0.1 mm, min 1/600 inch, margins
-    DWORD dwWord68;        // duplex flags
+    SHORT sLimits[16];  // max width/length 0.1 mm, max 1/600 inch, min 0.1 mm, min 1/600 inch, margins
+    DWORD dwWord68;     // duplex flags
     DWORD dwWord72;
-    DWORD dwWord76;        // sort bits
+    DWORD dwWord76;  // sort bits
     DWORD dwWord84;
     DWORD dwWord80;
-    DWORD dwWord88;        // layout flags
+    DWORD dwWord88;  // layout flags
     SHORT sListAValue;
-    SHORT sListACount;     // at most 32
+    SHORT sListACount;  // at most 32
     SHORT sListBValue;
-    SHORT sListBCount;     // at most 20
+    SHORT sListBCount;  // at most 20
     SHORT sListA[32];
     SHORT sListB[20];
 };
@@ -200,10 +200,10 @@ template <int kListBSlots>
 struct tagSPCTRAYINFO {
     SHORT sId;
     SHORT sValue;
-    DWORD dwWords[6];      // file words 8, 12, 16, 20, 28, 24
+    DWORD dwWords[6];  // file words 8, 12, 16, 20, 28, 24
     DWORD dwReserved;
     SHORT sListAValue;
-    SHORT sListACount;     // at most 64
+    SHORT sListACount;  // at most 64
     SHORT sListBValue;
     SHORT sListBCount;
     SHORT sListA[64];
@@ -224,7 +224,7 @@ struct tagPRINTERMEDIA {
     SHORT sB;
     char szName1[32];
     char szName2[32];
-    SHORT sC;              // 2 by default
+    SHORT sC;  // 2 by default
     SHORT sPrinterCode;
     char szName3[32];
     char szName4[32];
@@ -321,8 +321,8 @@ struct tagSOURCEGROUP {
     DWORD dwWord8;
     SHORT sReserved;
     SHORT sWord12;
-    SHORT sListCount;      // at most 4
-    SHORT sSourceCount;    // at most 4
+    SHORT sListCount;    // at most 4
+    SHORT sSourceCount;  // at most 4
     SHORT sList[4];
     SHORT sSources[4];
 };
@@ -353,7 +353,7 @@ struct tagNAMEDVALUE {
     SHORT sId;
     SHORT sReserved;
     DWORD dwValue;
-    char szName[16];       // always terminated
+    char szName[16];  // always terminated
     BYTE abReserved[16];
 };
 SPC_ANSWER_LAYOUT(tagNAMEDVALUE, 40);
@@ -361,6 +361,6 @@ SPC_ANSWER_LAYOUT(tagNAMEDVALUE, 40);
 // Long texts 18 view 1.
 struct tagLONGNAME {
     SHORT sId;
-    char szText[254];      // always terminated
+    char szText[254];  // always terminated
 };
 SPC_ANSWER_LAYOUT(tagLONGNAME, 256);

@@ -16,6 +16,7 @@ struct DispatchRow {
 // Which reader answers which capability ids; every id without a row is a fixed record (or not
 // there at all, which SpcGetFixedRecord answers with 50).
 const DispatchRow kDispatch[] = {
+    // clang-format off
     {1, 6, SpcGetString},
     {7, 7, SpcGetNamedValues},
     {10, 11, SpcGetString},
@@ -53,6 +54,7 @@ const DispatchRow kDispatch[] = {
     {80, 94, SpcGetIdList},
     {95, 95, SpcGetDependPairs},
     {99, 99, SpcGetList99},
+    // clang-format on
 };
 
 SpcReaderFn FindReader(SHORT sCapId)

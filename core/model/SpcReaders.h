@@ -4,7 +4,7 @@
 
 #include "core/model/SpcAnswer.h"
 
-#define SPC_READER(name)                                                                                  \
+#define SPC_READER(name)                                                                                       \
     DWORD name(const tagSPCDATA* pData, SHORT sCapId, SHORT sItem, LONG lView, void* pvBuffer, DWORD* pcbSize, \
                DWORD* pdwCount)
 
@@ -13,11 +13,11 @@ SPC_READER(SpcGetString);
 SPC_READER(SpcGetFixedRecord);
 
 // Paper, media and source lists.
-SPC_READER(SpcGetNamedValues);   // 7
-SPC_READER(SpcGetLongNames);     // 18
-SPC_READER(SpcGetPaperSize);     // 20
-SPC_READER(SpcGetCustomSize);    // 21, 75, 101, 102
-SPC_READER(SpcGetMediaType);     // 22
-SPC_READER(SpcGetPaperSource);   // 24
-SPC_READER(SpcGetDuplex);        // 25
-SPC_READER(SpcGetSourceGroup);   // 26
+SPC_READER(SpcGetNamedValues);  // 7
+SPC_READER(SpcGetLongNames);    // 18
+SPC_READER(SpcGetPaperSize);    // 20
+SPC_READER(SpcGetCustomSize);   // 21, 75, 101, 102
+SPC_READER(SpcGetMediaType);    // 22
+SPC_READER(SpcGetPaperSource);  // 24
+SPC_READER(SpcGetDuplex);       // 25
+SPC_READER(SpcGetSourceGroup);  // 26

@@ -74,8 +74,8 @@ SPC_READER(SpcGetResolution)
     uint64_t section = SpcSectionOf(pData, cursor);
     switch (lView) {
     case 1:
-        return SpcProtocolA(pData, cursor, sizeof(tagSPCRESOLUTION), sItem, SpcSelect::ById, SpcNeed::PerItem,
-                            pvBuffer, pcbSize, pdwCount, [pData](const SpcImage& im, uint64_t r, BYTE* pbOut) {
+        return SpcProtocolA(pData, cursor, sizeof(tagSPCRESOLUTION), sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer,
+                            pcbSize, pdwCount, [pData](const SpcImage& im, uint64_t r, BYTE* pbOut) {
                                 auto w = [&](int k) { return im.Dword(r + SpcWordAt(k)); };
                                 tagSPCRESOLUTION t{};
                                 t.sMode = SpcLow16(w(0));
@@ -107,15 +107,15 @@ SPC_READER(SpcGetResolution)
                                 memcpy(pbOut, w, sizeof w);
                             });
     case 5:
-        return SpcProtocolA(pData, cursor, 8, sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer, pcbSize, pdwCount,
-                            [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
-                                WORD w[4] = {SpcU16(im, r), SpcU16(im, r + SpcWordAt(11)),
-                                             SpcU16(im, r + SpcWordAt(12)), 0};
-                                memcpy(pbOut, w, sizeof w);
-                            });
+        return SpcProtocolA(
+            pData, cursor, 8, sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer, pcbSize, pdwCount,
+            [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
+                WORD w[4] = {SpcU16(im, r), SpcU16(im, r + SpcWordAt(11)), SpcU16(im, r + SpcWordAt(12)), 0};
+                memcpy(pbOut, w, sizeof w);
+            });
     case 6:
-        return SpcProtocolA(pData, cursor, sizeof(tagSPCRESLISTS), sItem, SpcSelect::ById, SpcNeed::PerItem,
-                            pvBuffer, pcbSize, pdwCount, [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
+        return SpcProtocolA(pData, cursor, sizeof(tagSPCRESLISTS), sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer,
+                            pcbSize, pdwCount, [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
                                 tagSPCRESLISTS t{};
                                 t.wMode = SpcU16(im, r);
                                 uint64_t list = r + SpcResolutionLayout::kLists;

@@ -3,7 +3,6 @@
 #include "core/model/SpcListHandler.h"
 #include "core/model/SpcListReaders.h"
 
-
 SPC_READER(SpcGetList32)
 {
     tagSPCCURSOR cursor;
@@ -51,8 +50,8 @@ namespace {
 
 // 35 and 36: view 1 from the section header, view 2 one amount per record (50 on an empty list).
 // uint64_t flagsAt / amountAt: where the record keeps them.
-DWORD AnswerAmounts(const tagSPCDATA* pData, SHORT sCapId, SHORT sItem, LONG lView, void* pvBuffer,
-                    DWORD* pcbSize, DWORD* pdwCount, uint64_t countAt, uint64_t amountAt, uint64_t flagsAt)
+DWORD AnswerAmounts(const tagSPCDATA* pData, SHORT sCapId, SHORT sItem, LONG lView, void* pvBuffer, DWORD* pcbSize,
+                    DWORD* pdwCount, uint64_t countAt, uint64_t amountAt, uint64_t flagsAt)
 {
     tagSPCCURSOR cursor;
     DWORD dwResult = SpcStartList(pData, sCapId, &cursor);
@@ -170,27 +169,26 @@ SPC_READER(SpcGetList43)
     if (lView != 2) {
         return SpcUnsupportedView(pdwCount);
     }
-    return SpcProtocolA(pData, cursor, sizeof(tagSPCBYTETABLE), sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer,
-                        pcbSize, pdwCount, [](const SpcImage& img, uint64_t r, BYTE* pbOut) {
-                            DWORD dwA = img.Dword(r + 4);
-                            DWORD dwB = img.Dword(r + 8);
-                            WORD wHead[4] = {SpcU16(img, r), SpcU16(img, r + 12), static_cast<WORD>(dwA),
-                                             static_cast<WORD>(dwB)};
-                            memcpy(pbOut, wHead, sizeof wHead);
-                            // a x b of the two sizes as signed 16-bit values; a negative product
-                            // counts as more than the table holds. The copy never reaches past
-                            // the record's own data bytes.
-                            int64_t product = static_cast<int64_t>(SpcLow16(dwA)) * SpcLow16(dwB);
-                            uint64_t cbCopy = product < 0 || product > 4096 ? 4096 : static_cast<uint64_t>(product);
-                            uint64_t cbStored = static_cast<uint64_t>(dwA) * dwB;
-                            if (cbCopy > cbStored) {
-                                cbCopy = cbStored;
-                            }
-                            if (cbCopy > 0 && img.Contains(r + 16, cbCopy)) {
-                                memcpy(pbOut + offsetof(tagSPCBYTETABLE, abData), img.At(r + 16),
-                                       static_cast<size_t>(cbCopy));
-                            }
-                        });
+    return SpcProtocolA(
+        pData, cursor, sizeof(tagSPCBYTETABLE), sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer, pcbSize, pdwCount,
+        [](const SpcImage& img, uint64_t r, BYTE* pbOut) {
+            DWORD dwA = img.Dword(r + 4);
+            DWORD dwB = img.Dword(r + 8);
+            WORD wHead[4] = {SpcU16(img, r), SpcU16(img, r + 12), static_cast<WORD>(dwA), static_cast<WORD>(dwB)};
+            memcpy(pbOut, wHead, sizeof wHead);
+            // a x b of the two sizes as signed 16-bit values; a negative product
+            // counts as more than the table holds. The copy never reaches past
+            // the record's own data bytes.
+            int64_t product = static_cast<int64_t>(SpcLow16(dwA)) * SpcLow16(dwB);
+            uint64_t cbCopy = product < 0 || product > 4096 ? 4096 : static_cast<uint64_t>(product);
+            uint64_t cbStored = static_cast<uint64_t>(dwA) * dwB;
+            if (cbCopy > cbStored) {
+                cbCopy = cbStored;
+            }
+            if (cbCopy > 0 && img.Contains(r + 16, cbCopy)) {
+                memcpy(pbOut + offsetof(tagSPCBYTETABLE, abData), img.At(r + 16), static_cast<size_t>(cbCopy));
+            }
+        });
 }
 
 SPC_READER(SpcGetList46)
@@ -210,8 +208,8 @@ SPC_READER(SpcGetList46)
         return SpcAnswerFixedView(img, dwWord0, pvBuffer, pcbSize, pdwCount);
     }
     case 2:
-        return SpcProtocolA(pData, cursor, sizeof(WORD), sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer,
-                            pcbSize, pdwCount, [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
+        return SpcProtocolA(pData, cursor, sizeof(WORD), sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer, pcbSize,
+                            pdwCount, [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
                                 WORD w = SpcU16(im, r);
                                 memcpy(pbOut, &w, sizeof w);
                             });
@@ -261,8 +259,8 @@ SPC_READER(SpcGetList47)
         return SpcAnswerFixedView(img, wPair, pvBuffer, pcbSize, pdwCount);
     }
     case 2:
-        return SpcProtocolA(pData, cursor, sizeof(WORD), sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer,
-                            pcbSize, pdwCount, [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
+        return SpcProtocolA(pData, cursor, sizeof(WORD), sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer, pcbSize,
+                            pdwCount, [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
                                 WORD w = SpcU16(im, r + 8);
                                 memcpy(pbOut, &w, sizeof w);
                             });
@@ -278,8 +276,8 @@ SPC_READER(SpcGetList47)
                                 SpcEmit(t, pbOut);
                             });
     case 4:
-        return SpcProtocolA(pData, cursor, sizeof(tagSPCLIST47W3), sItem, SpcSelect::ById, SpcNeed::PerItem,
-                            pvBuffer, pcbSize, pdwCount, [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
+        return SpcProtocolA(pData, cursor, sizeof(tagSPCLIST47W3), sItem, SpcSelect::ById, SpcNeed::PerItem, pvBuffer,
+                            pcbSize, pdwCount, [](const SpcImage& im, uint64_t r, BYTE* pbOut) {
                                 tagSPCLIST47W3 t{};
                                 t.wId = SpcU16(im, r);
                                 t.dwWord3 = im.Dword(r + 12);

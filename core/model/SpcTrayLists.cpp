@@ -292,12 +292,14 @@ void FillDuplexFlags(const SpcRecordRef& ref, BYTE* pbOut)
 }
 
 const SpcListView kDuplexViews[] = {
+    // clang-format off
     {1, sizeof(tagDUPLEXINFO), FillDuplexInfo, true},
     {2, sizeof(tagDUPLEXMODE), FillDuplexMode, false},
     {3, sizeof(tagDUPLEXSHORT), FillDuplexShort, false},
     {4, sizeof(tagDUPLEXMARGINS), FillDuplexMargins, true},
     {5, sizeof(tagPRINTERDUPLEX), FillPrinterDuplex, false},
     {6, sizeof(tagDUPLEXFLAGS), FillDuplexFlags, true},
+    // clang-format on
 };
 
 // ---- Source groups (26) ----
@@ -360,6 +362,7 @@ struct EntryView {
     SourceFillFn pfnFill;  // NULL: view 8 (source, group and extra word)
 };
 const EntryView kEntryViews[] = {
+    // clang-format off
     {3, sizeof(tagSOURCEINFO), FillSourceInfo},
     {4, sizeof(tagSPCNAME), FillSourceName},
     {5, sizeof(tagSPCTAILLIST), FillSourceTail},
@@ -367,6 +370,7 @@ const EntryView kEntryViews[] = {
     {7, sizeof(tagSOURCENAMES), FillSourceNames34},
     {8, sizeof(tagGROUPSOURCE), nullptr},
     {9, sizeof(tagPRINTERSOURCE), FillPrinterSource},
+    // clang-format on
 };
 
 DWORD AnswerGroupEntries(const tagSPCDATA* pData, tagSPCCURSOR& cursor, const EntryView& view, SHORT sItem,

@@ -17,8 +17,8 @@ uint64_t SpcReadWordList(const SpcImage& img, uint64_t off, SHORT* psCount, SHOR
     return SpcReadFieldList(img, off, 4, 0, 4, psCount, psValues, sMax);
 }
 
-uint64_t SpcReadFieldList(const SpcImage& img, uint64_t off, SHORT cbEntry, SHORT cbField, SHORT sWidth,
-                          SHORT* psCount, SHORT* psValues, SHORT sMax)
+uint64_t SpcReadFieldList(const SpcImage& img, uint64_t off, SHORT cbEntry, SHORT cbField, SHORT sWidth, SHORT* psCount,
+                          SHORT* psValues, SHORT sMax)
 {
     DWORD n = img.Dword(off);
     uint64_t entrySize = cbEntry > 0 ? static_cast<uint64_t>(cbEntry) : 0;

@@ -37,7 +37,8 @@ void AssignSourceGroups(const tagMODELHANDLE* pHandle, tagINSTALLENTRY* pEntries
         const SHORT listed = groups[g].sSourceCount;
         const SHORT slots = static_cast<SHORT>(sizeof groups[g].sSources / sizeof groups[g].sSources[0]);
         for (SHORT i = 0; i < listed && i < slots; ++i) {
-            if (tagINSTALLENTRY* entry = FindInstallEntry(pEntries, dwCount, SPCID_SOURCEGROUP, groups[g].sSources[i])) {
+            if (tagINSTALLENTRY* entry =
+                    FindInstallEntry(pEntries, dwCount, SPCID_SOURCEGROUP, groups[g].sSources[i])) {
                 entry->sGroup = groups[g].sKind;
             }
         }

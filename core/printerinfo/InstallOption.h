@@ -10,12 +10,12 @@
 
 // One installable option.
 struct tagINSTALLENTRY {
-    SHORT sCapId;       // the capability the option belongs to (25 duplex, 26 source, 27 finisher, 35 disk, ...)
-    SHORT sItemId;      // the item within that capability
-    SHORT sGroup;       // capability 26: the kind of the source group listing it; else 0
-    SHORT sSub;         // copied from the model record
-    LONG lInstalled;    // 0 not installed, -1 installed, 1 duplex unit installed by the PPD; finisher bits below
-    DWORD dwPresence;   // 1 when the option is there to choose (see the loader)
+    SHORT sCapId;      // the capability the option belongs to (25 duplex, 26 source, 27 finisher, 35 disk, ...)
+    SHORT sItemId;     // the item within that capability
+    SHORT sGroup;      // capability 26: the kind of the source group listing it; else 0
+    SHORT sSub;        // copied from the model record
+    LONG lInstalled;   // 0 not installed, -1 installed, 1 duplex unit installed by the PPD; finisher bits below
+    DWORD dwPresence;  // 1 when the option is there to choose (see the loader)
 };
 static_assert(sizeof(tagINSTALLENTRY) == 16, "tagINSTALLENTRY is 16 bytes");
 static_assert(offsetof(tagINSTALLENTRY, lInstalled) == 8, "tagINSTALLENTRY.lInstalled offset");

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <strings.h>
 
-
 namespace {
 
 constexpr long kNoFinisher = 99;  // the standard output tray
@@ -19,7 +18,8 @@ constexpr WORD kPresenceNo = 0xFFFF;
 ppd_choice_t* MarkedChoice(const tagMODELHANDLE* pHandle, const char* pszKeyword)
 {
     const tagCUPSFUNC* cups = pHandle->pCupsFunc;
-    if (cups == nullptr || cups->handle == nullptr || cups->ppdFindMarkedChoice == nullptr || pHandle->pPpd == nullptr) {
+    if (cups == nullptr || cups->handle == nullptr || cups->ppdFindMarkedChoice == nullptr ||
+        pHandle->pPpd == nullptr) {
         return nullptr;
     }
     return cups->ppdFindMarkedChoice(pHandle->pPpd, pszKeyword);
@@ -160,7 +160,7 @@ void ApplyPpdInstallChoices(const tagMODELHANDLE* pHandle, tagINSTALLENTRY* pEnt
     if (pHandle == nullptr || pEntries == nullptr) {
         return;
     }
-    const EntryTable table {pEntries, dwCount};
+    const EntryTable table{pEntries, dwCount};
     if (const ppd_choice_t* choice = MarkedChoice(pHandle, "OptionDuplexer")) {
         ApplyDuplexer(table, choice);
     }

@@ -8,8 +8,7 @@
 namespace {
 
 // The capability of each job kind, kind 1 first.
-constexpr SHORT kJobKindCaps[] = {SPCID_JOBSPOOL1, SPCID_JOBSPOOL2, SPCID_JOBSPOOL3, SPCID_JOBSPOOL4,
-                                  SPCID_JOBSPOOL5};
+constexpr SHORT kJobKindCaps[] = {SPCID_JOBSPOOL1, SPCID_JOBSPOOL2, SPCID_JOBSPOOL3, SPCID_JOBSPOOL4, SPCID_JOBSPOOL5};
 constexpr DWORD kFirstEntryFlag = 0x2;
 constexpr DWORD kSecondEntryFlag = 0x4;
 // A kind whose flags have all of these lends its flags and lengths to a kind without records.

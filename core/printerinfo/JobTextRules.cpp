@@ -33,11 +33,10 @@ tagENTRYTEXTRULE BoundByField(tagENTRYTEXTRULE rule, size_t cbField)
 tagENTRYTEXTRULE GetDeptCodeRule(const tagMODELHANDLE* pHandle, size_t cbField)
 {
     tagDEPTCODERULE record;
-    tagENTRYTEXTRULE rule =
-        ReadRecord(pHandle, SPCID_DEPTCODE, 2, &record)
-            ? MakeEntryTextRule(record.dwFilter, static_cast<long>(record.dwMaxLength & 0x7FFFFFFF), record.szExtra,
-                                sizeof record.szExtra)
-            : MakeEntryTextRule(kDefaultDeptFilter, kDefaultDeptLength, nullptr, 0);
+    tagENTRYTEXTRULE rule = ReadRecord(pHandle, SPCID_DEPTCODE, 2, &record)
+                                ? MakeEntryTextRule(record.dwFilter, static_cast<long>(record.dwMaxLength & 0x7FFFFFFF),
+                                                    record.szExtra, sizeof record.szExtra)
+                                : MakeEntryTextRule(kDefaultDeptFilter, kDefaultDeptLength, nullptr, 0);
     return BoundByField(rule, cbField);
 }
 
@@ -64,9 +63,9 @@ tagENTRYTEXTRULE GetJobKindTextRule(const tagMODELHANDLE* pHandle, SHORT sJobKin
     if (pbEnabled != nullptr) {
         *pbEnabled = (bPassword ? info.sEnabled2 : info.sEnabled1) != 0;
     }
-    tagENTRYTEXTRULE rule = bPassword
-                                ? MakeEntryTextRule(info.dwCharMask2, info.sMaxLength2, info.szText2, sizeof info.szText2)
-                                : MakeEntryTextRule(info.dwCharMask1, info.sMaxLength1, info.szText1, sizeof info.szText1);
+    tagENTRYTEXTRULE rule =
+        bPassword ? MakeEntryTextRule(info.dwCharMask2, info.sMaxLength2, info.szText2, sizeof info.szText2)
+                  : MakeEntryTextRule(info.dwCharMask1, info.sMaxLength1, info.szText1, sizeof info.szText1);
     rule.dwFilter &= ~ENTRYFILTER_FULL;
     return BoundByField(rule, cbField);
 }

@@ -25,9 +25,10 @@ int SourcesInGroups(const tagMODELHANDLE* pHandle, GroupFilter filter)
     int total = 0;
     for (DWORD i = 0; i < count; ++i) {
         const SHORT kind = records[i].sKind;
-        const bool counted = filter == GroupFilter::kAll ||
-                             (filter == GroupFilter::kFeeders && (kind == kGroupKindFeeder1 || kind == kGroupKindFeeder2)) ||
-                             (filter == GroupFilter::kLargeCapacity && kind == kGroupKindLargeCapacity);
+        const bool counted =
+            filter == GroupFilter::kAll ||
+            (filter == GroupFilter::kFeeders && (kind == kGroupKindFeeder1 || kind == kGroupKindFeeder2)) ||
+            (filter == GroupFilter::kLargeCapacity && kind == kGroupKindLargeCapacity);
         if (counted && records[i].sSourceCount > 0) {
             total += records[i].sSourceCount;
         }

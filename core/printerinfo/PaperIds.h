@@ -4,13 +4,13 @@
 #include "core/WinTypes.h"
 #include "core/model/SpcIds.h"
 
-inline constexpr SHORT kLastStandardPaperId = 455;   // 1..455: the model's papers (capability 20)
-inline constexpr SHORT kDefaultSizePaperId = 256;    // the process-wide default paper size pair
-inline constexpr SHORT kFirstUserPaperId = 456;      // 456 and above: paper classes and user papers
-inline constexpr SHORT kPaperClassCustom = 456;      // custom size in neither custom class
-inline constexpr SHORT kPaperClassLong = 457;        // long paper
-inline constexpr SHORT kPaperClassCustom1 = 458;     // within the limits of capability 101
-inline constexpr SHORT kPaperClassCustom2 = 459;     // within the limits of capability 102
+inline constexpr SHORT kLastStandardPaperId = 455;  // 1..455: the model's papers (capability 20)
+inline constexpr SHORT kDefaultSizePaperId = 256;   // the process-wide default paper size pair
+inline constexpr SHORT kFirstUserPaperId = 456;     // 456 and above: paper classes and user papers
+inline constexpr SHORT kPaperClassCustom = 456;     // custom size in neither custom class
+inline constexpr SHORT kPaperClassLong = 457;       // long paper
+inline constexpr SHORT kPaperClassCustom1 = 458;    // within the limits of capability 101
+inline constexpr SHORT kPaperClassCustom2 = 459;    // within the limits of capability 102
 
 // A custom paper class: one of 456..459.
 inline constexpr bool IsCustomPaperClass(SHORT sClass)
@@ -22,10 +22,13 @@ inline constexpr bool IsCustomPaperClass(SHORT sClass)
 inline constexpr SHORT CustomClassCapability(SHORT sClass)
 {
     switch (sClass) {
+    // clang-format off
     case kPaperClassCustom: return SPCID_CUSTOMSIZE;
     case kPaperClassLong: return SPCID_CUSTOMLONG;
     case kPaperClassCustom1: return SPCID_CUSTOMCLASS1;
     case kPaperClassCustom2: return SPCID_CUSTOMCLASS2;
-    default: return 0;
+    // clang-format on
+    default:
+        return 0;
     }
 }

@@ -42,8 +42,7 @@ SHORT GetDefaultPaperId(const tagMODELHANDLE* pHandle, bool bMetric)
     return bMetric ? record->sMetricDefault : record->sInchDefault;
 }
 
-WORD GetPaperInfo(const tagMODELHANDLE* pHandle, const CUserPaper* pUserPaper, SHORT sPaperId,
-                  tagPAPERINFO* pInfo)
+WORD GetPaperInfo(const tagMODELHANDLE* pHandle, const CUserPaper* pUserPaper, SHORT sPaperId, tagPAPERINFO* pInfo)
 {
     if (pInfo == nullptr) {
         return FLAG_FALSE;

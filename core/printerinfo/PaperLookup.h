@@ -14,8 +14,7 @@ SHORT GetDefaultPaperId(const tagMODELHANDLE* pHandle, bool bMetric);
 
 // The paper record of a model paper (1..455). Ids of 456 and above are user papers, which the
 // store does not hold; ids below 1 name no paper. TRUE when *pInfo was filled.
-WORD GetPaperInfo(const tagMODELHANDLE* pHandle, const CUserPaper* pUserPaper, SHORT sPaperId,
-                  tagPAPERINFO* pInfo);
+WORD GetPaperInfo(const tagMODELHANDLE* pHandle, const CUserPaper* pUserPaper, SHORT sPaperId, tagPAPERINFO* pInfo);
 
 // Width and length in 0.1 mm of a paper id. 256 is the process-wide default size pair; while
 // that pair is unset (0 x 0) the outputs keep the size they hold, so a custom size stored under

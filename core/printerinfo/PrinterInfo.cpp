@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 CPrinterInfo::CPrinterInfo(const tagMODELHANDLE* pHandle, SHORT sCapId, SHORT sItem, LONG lView)
-    : m_sCapId(sCapId), m_sItem(sItem), m_lView(lView),
-      m_pSpcData(pHandle != nullptr ? pHandle->pSpcData : nullptr)
+    : m_sCapId(sCapId), m_sItem(sItem), m_lView(lView), m_pSpcData(pHandle != nullptr ? pHandle->pSpcData : nullptr)
 {
 }
 

@@ -21,31 +21,31 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 // ----- Public part ---------------------------------------------------------------------------
 
 struct DEVMODE {
-    WORD dmSize;              // 0: size of DEVMODE, 96
-    WORD dmDriverExtra;       // 2: size of PRIVDM, 1136
-    DWORD dmFields;           // 4: validity bits, DM_* below
-    SHORT dmOrientation;      // 8: 1 portrait, 2 landscape
-    SHORT dmPaperSize;        // 10: paper id (1..455 standard, 256 and above 455 custom)
-    SHORT dmPaperLength;      // 12: 0.1 mm
-    SHORT dmPaperWidth;       // 14: 0.1 mm
-    SHORT dmScale;            // 16: percent
-    SHORT dmCopies;           // 18
-    SHORT dmDefaultSource;    // 20: paper source id
-    SHORT dmPrintQuality;     // 22: horizontal resolution, dpi
-    SHORT dmColor;            // 24: 1 monochrome, 2 colour
-    SHORT dmDuplex;           // 26: 1 one-sided, 2 long edge, 3 short edge
-    SHORT dmYResolution;      // 28: vertical resolution, dpi
-    SHORT dmTTOption;         // 30: font option, carried unchanged
-    SHORT dmCollate;          // 32: 0 off, 1 on
-    char dmFormName[32];      // 34
-    WORD dmLogPixels;         // 66: dpi
-    DWORD dmBitsPerPel;       // 68: carried unchanged
-    DWORD dmPelsWidth;        // 72: carried unchanged
-    DWORD dmPelsHeight;       // 76: carried unchanged
-    DWORD dmICMMethod;        // 80: colour matching method 1 or 2 (also called dmColorMatch)
-    DWORD dmICMIntent;        // 84: colour matching intent 1..4
-    DWORD dmMediaType;        // 88: media type id
-    DWORD dmDitherType;       // 92: 1..5, 10, or 256 and above
+    WORD dmSize;            // 0: size of DEVMODE, 96
+    WORD dmDriverExtra;     // 2: size of PRIVDM, 1136
+    DWORD dmFields;         // 4: validity bits, DM_* below
+    SHORT dmOrientation;    // 8: 1 portrait, 2 landscape
+    SHORT dmPaperSize;      // 10: paper id (1..455 standard, 256 and above 455 custom)
+    SHORT dmPaperLength;    // 12: 0.1 mm
+    SHORT dmPaperWidth;     // 14: 0.1 mm
+    SHORT dmScale;          // 16: percent
+    SHORT dmCopies;         // 18
+    SHORT dmDefaultSource;  // 20: paper source id
+    SHORT dmPrintQuality;   // 22: horizontal resolution, dpi
+    SHORT dmColor;          // 24: 1 monochrome, 2 colour
+    SHORT dmDuplex;         // 26: 1 one-sided, 2 long edge, 3 short edge
+    SHORT dmYResolution;    // 28: vertical resolution, dpi
+    SHORT dmTTOption;       // 30: font option, carried unchanged
+    SHORT dmCollate;        // 32: 0 off, 1 on
+    char dmFormName[32];    // 34
+    WORD dmLogPixels;       // 66: dpi
+    DWORD dmBitsPerPel;     // 68: carried unchanged
+    DWORD dmPelsWidth;      // 72: carried unchanged
+    DWORD dmPelsHeight;     // 76: carried unchanged
+    DWORD dmICMMethod;      // 80: colour matching method 1 or 2 (also called dmColorMatch)
+    DWORD dmICMIntent;      // 84: colour matching intent 1..4
+    DWORD dmMediaType;      // 88: media type id
+    DWORD dmDitherType;     // 92: 1..5, 10, or 256 and above
 };
 
 // dmFields validity bits.
@@ -76,150 +76,150 @@ inline constexpr DWORD DM_DITHERTYPE = 0x4000000;
 
 // Colour-control block, 48 bytes: the adjustment sliders run -50..50 with 0 neutral.
 struct CLRCTRL {
-    WORD wType;               // +0: 1 saturation, 2 RGB balance, 3 CMYK balance
-    SHORT sBrightness;        // +2
-    SHORT sContrast;          // +4
-    SHORT sSaturation;        // +6
-    SHORT sRed;               // +8
-    SHORT sGreen;             // +10
-    SHORT sBlue;              // +12
-    SHORT sCyan;              // +14
-    SHORT sMagenta;           // +16
-    SHORT sYellow;            // +18
-    SHORT sBlack;             // +20
-    SHORT sGray;              // +22
-    BYTE bReserved24[8];      // +24
-    WORD wProfile;            // +32: image colour profile 0/1
-    WORD wGrayRepro;          // +34: gray reproduction 0/1
-    BYTE bReserved36[2];      // +36
-    SHORT sGrayBrightness;    // +38
-    WORD wFourColor;          // +40: four-colour mode of the PCL-style headers
-    WORD wInterpolation;      // +42: interpolation switch of the raster renderer
-    BYTE bReserved44[4];      // +44
+    WORD wType;             // +0: 1 saturation, 2 RGB balance, 3 CMYK balance
+    SHORT sBrightness;      // +2
+    SHORT sContrast;        // +4
+    SHORT sSaturation;      // +6
+    SHORT sRed;             // +8
+    SHORT sGreen;           // +10
+    SHORT sBlue;            // +12
+    SHORT sCyan;            // +14
+    SHORT sMagenta;         // +16
+    SHORT sYellow;          // +18
+    SHORT sBlack;           // +20
+    SHORT sGray;            // +22
+    BYTE bReserved24[8];    // +24
+    WORD wProfile;          // +32: image colour profile 0/1
+    WORD wGrayRepro;        // +34: gray reproduction 0/1
+    BYTE bReserved36[2];    // +36
+    SHORT sGrayBrightness;  // +38
+    WORD wFourColor;        // +40: four-colour mode of the PCL-style headers
+    WORD wInterpolation;    // +42: interpolation switch of the raster renderer
+    BYTE bReserved44[4];    // +44
 };
 
 // Watermark block at private 760.
 struct WMINFO {
-    char String[196];         // private 760..955
-    LONG pos[2];              // private 956, 960
+    char String[196];  // private 760..955
+    LONG pos[2];       // private 956, 960
     BYTE bReserved964[2];
-    WORD wStyle;              // private 966
-    WORD wPage;               // private 968
-    WORD wLayer;              // private 970
+    WORD wStyle;  // private 966
+    WORD wPage;   // private 968
+    WORD wLayer;  // private 970
 };
 
 // Comments give the offset inside PRIVDM (record offset = 96 + private offset).
 struct PRIVDM {
-    DWORD dwPrivDATA;               // 0: signature "DEMK"
-    DWORD dwDevmodeVersion;         // 4
-    DWORD dwFlags;                  // 8
-    DWORD dmFieldsExtra1;           // 12: capability bits, DMX1_* below
-    DWORD dmFieldsExtra2;           // 16: DMX2_*
-    DWORD dmFieldsExtra3;           // 20: DMX3_*
-    DWORD dmFieldsExtra4;           // 24
-    DWORD dmExtraPrint;             // 28: DMXP_*
-    DWORD dmTotalPages;             // 32: page count written by the filter's page pass
-    DWORD dmExtraFlag;              // 36
-    DWORD dmReserved40;             // 40: carried unchanged
-    DWORD dmReserved44;             // 44: carried unchanged
-    WORD dmSourceAndTypeFor1Page;   // 48
-    SHORT dmFirstPagePaperSource;   // 50
-    DWORD dmFirstPageMediaType;     // 52
-    SHORT dmOutputPaperSize;        // 56: 0 = same as dmPaperSize
-    SHORT dmOutputPaperWidth;       // 58: 0.1 mm
-    SHORT dmOutputPaperLength;      // 60: 0.1 mm
-    SHORT dmRotateOrient;           // 62
-    WORD dmMetric;                  // 64: bit 0x2 metric units
+    DWORD dwPrivDATA;              // 0: signature "DEMK"
+    DWORD dwDevmodeVersion;        // 4
+    DWORD dwFlags;                 // 8
+    DWORD dmFieldsExtra1;          // 12: capability bits, DMX1_* below
+    DWORD dmFieldsExtra2;          // 16: DMX2_*
+    DWORD dmFieldsExtra3;          // 20: DMX3_*
+    DWORD dmFieldsExtra4;          // 24
+    DWORD dmExtraPrint;            // 28: DMXP_*
+    DWORD dmTotalPages;            // 32: page count written by the filter's page pass
+    DWORD dmExtraFlag;             // 36
+    DWORD dmReserved40;            // 40: carried unchanged
+    DWORD dmReserved44;            // 44: carried unchanged
+    WORD dmSourceAndTypeFor1Page;  // 48
+    SHORT dmFirstPagePaperSource;  // 50
+    DWORD dmFirstPageMediaType;    // 52
+    SHORT dmOutputPaperSize;       // 56: 0 = same as dmPaperSize
+    SHORT dmOutputPaperWidth;      // 58: 0.1 mm
+    SHORT dmOutputPaperLength;     // 60: 0.1 mm
+    SHORT dmRotateOrient;          // 62
+    WORD dmMetric;                 // 64: bit 0x2 metric units
     BYTE bReserved66[6];
-    WORD dmBaseResolution;          // 72: dpi the layout values were made for
-    WORD dmOption74;                // 74
-    WORD dmDuplexOption;            // 76: 0 duplex unit available, 1 not
-    WORD dmDuplexMargin;            // 78: in 1/dmUnitOfLayout inch
-    WORD dmOption80;                // 80
-    WORD dmReverseOrder;            // 82
-    WORD dmMirror;                  // 84
-    WORD dmOption86;                // 86
-    WORD dmSkipBlankPages;          // 88
-    WORD dmCopiesByDriver;          // 90
-    WORD dmStaple;                  // 92: 0..6
-    WORD dmFinisher;                // 94: finisher code
-    WORD dmPunch;                   // 96: 0..3
-    WORD dmOption98;                // 98
-    WORD dmSort;                    // 100: 0..5
-    WORD dmCoverPage;               // 102: 0x1 front, 0x2 back
-    WORD dmFrontCoverFile;          // 104
-    SHORT dmFrontCoverSource;       // 106
-    WORD dmBackCoverFile;           // 108
-    SHORT dmBackCoverSource;        // 110
-    DWORD dmFrontCoverMedia;        // 112
-    DWORD dmBackCoverMedia;         // 116
-    WORD dmJobSpool;                // 120: 0 normal, 1..5 job kinds, 6 secure print
-    WORD dmUseDeptCode;             // 122
+    WORD dmBaseResolution;     // 72: dpi the layout values were made for
+    WORD dmOption74;           // 74
+    WORD dmDuplexOption;       // 76: 0 duplex unit available, 1 not
+    WORD dmDuplexMargin;       // 78: in 1/dmUnitOfLayout inch
+    WORD dmOption80;           // 80
+    WORD dmReverseOrder;       // 82
+    WORD dmMirror;             // 84
+    WORD dmOption86;           // 86
+    WORD dmSkipBlankPages;     // 88
+    WORD dmCopiesByDriver;     // 90
+    WORD dmStaple;             // 92: 0..6
+    WORD dmFinisher;           // 94: finisher code
+    WORD dmPunch;              // 96: 0..3
+    WORD dmOption98;           // 98
+    WORD dmSort;               // 100: 0..5
+    WORD dmCoverPage;          // 102: 0x1 front, 0x2 back
+    WORD dmFrontCoverFile;     // 104
+    SHORT dmFrontCoverSource;  // 106
+    WORD dmBackCoverFile;      // 108
+    SHORT dmBackCoverSource;   // 110
+    DWORD dmFrontCoverMedia;   // 112
+    DWORD dmBackCoverMedia;    // 116
+    WORD dmJobSpool;           // 120: 0 normal, 1..5 job kinds, 6 secure print
+    WORD dmUseDeptCode;        // 122
     BYTE bReserved124[4];
-    char dmDeptCode[32];            // 128
-    char dmMailBox_UserID[32];      // 160
-    char dmPassword[32];            // 192
-    WORD dmLayoutPrint;             // 224: 0, 1 n-up, 2 booklet, 4 poster, 8 fit, 16 zoom
-    WORD dmUnitOfLayout;            // 226: layout lengths are in 1/dmUnitOfLayout inch
-    SHORT dmNup;                    // 228
-    SHORT dmNupOrder;               // 230
-    SHORT dmNupBorder;              // 232
-    SHORT dmNupBorderWidth;         // 234
-    SHORT dmBookletBinding;         // 236
-    SHORT dmBookletUnit;            // 238
-    SHORT dmGutter;                 // 240: layout units
-    SHORT dmScaleTo;                // 242: zoom percent
-    SHORT dmAlign;                  // 244: zoom position, low 4 bits 0..8
-    WORD dmFittoPageRatio;          // 246
-    SHORT dmPosterX;                // 248
-    SHORT dmPosterY;                // 250
-    SHORT dmOverlap;                // 252: layout units
-    WORD dmNupUnitKind;             // 254
-    WORD dmBookletUnitKind;         // 256
+    char dmDeptCode[32];        // 128
+    char dmMailBox_UserID[32];  // 160
+    char dmPassword[32];        // 192
+    WORD dmLayoutPrint;         // 224: 0, 1 n-up, 2 booklet, 4 poster, 8 fit, 16 zoom
+    WORD dmUnitOfLayout;        // 226: layout lengths are in 1/dmUnitOfLayout inch
+    SHORT dmNup;                // 228
+    SHORT dmNupOrder;           // 230
+    SHORT dmNupBorder;          // 232
+    SHORT dmNupBorderWidth;     // 234
+    SHORT dmBookletBinding;     // 236
+    SHORT dmBookletUnit;        // 238
+    SHORT dmGutter;             // 240: layout units
+    SHORT dmScaleTo;            // 242: zoom percent
+    SHORT dmAlign;              // 244: zoom position, low 4 bits 0..8
+    WORD dmFittoPageRatio;      // 246
+    SHORT dmPosterX;            // 248
+    SHORT dmPosterY;            // 250
+    SHORT dmOverlap;            // 252: layout units
+    WORD dmNupUnitKind;         // 254
+    WORD dmBookletUnitKind;     // 256
     BYTE bReserved258[6];
-    SHORT dmColor;                  // 264: colour mode 1..3
-    SHORT dmColorMode;              // 266
-    SHORT dmPrintStyle;             // 268: 0..3
-    WORD dmColorManagement;         // 270: 0/1 (also called dmMonoColorManage)
-    CLRCTRL dmClrCtrl;              // 272
-    WORD dmDensity;                 // 320
-    WORD dmAllTextBlack;            // 322
-    SHORT dmContrast;               // 324
-    WORD dmLanguageMode;            // 326: read by the raster renderer's language choice
+    SHORT dmColor;           // 264: colour mode 1..3
+    SHORT dmColorMode;       // 266
+    SHORT dmPrintStyle;      // 268: 0..3
+    WORD dmColorManagement;  // 270: 0/1 (also called dmMonoColorManage)
+    CLRCTRL dmClrCtrl;       // 272
+    WORD dmDensity;          // 320
+    WORD dmAllTextBlack;     // 322
+    SHORT dmContrast;        // 324
+    WORD dmLanguageMode;     // 326: read by the raster renderer's language choice
     BYTE bReserved328[2];
-    SHORT dmQuality;                // 330: quality mode 1..4
-    WORD dmScreenMode;              // 332
-    WORD dmOption334;               // 334
-    SHORT dmTonerSave;              // 336
-    WORD dmOption338;               // 338
-    WORD dmOption340;               // 340
-    WORD dmOption342;               // 342
-    WORD dmHalftone;                // 344
-    WORD dmOption346;               // 346
+    SHORT dmQuality;    // 330: quality mode 1..4
+    WORD dmScreenMode;  // 332
+    WORD dmOption334;   // 334
+    SHORT dmTonerSave;  // 336
+    WORD dmOption338;   // 338
+    WORD dmOption340;   // 340
+    WORD dmOption342;   // 342
+    WORD dmHalftone;    // 344
+    WORD dmOption346;   // 346
     BYTE bReserved348[8];
-    DWORD dmOptionBits356;          // 356
+    DWORD dmOptionBits356;  // 356
     BYTE bReserved360[2];
-    WORD dmWord362;                 // 362: cleared by the revise pipeline
+    WORD dmWord362;  // 362: cleared by the revise pipeline
     BYTE bReserved364[96];
-    char dmText460[32];             // 460: text field, terminated by the revise pipeline
+    char dmText460[32];  // 460: text field, terminated by the revise pipeline
     BYTE bReserved492[96];
-    char dmText588[32];             // 588: text field, likewise
-    DWORD dmOptionBits620;          // 620
+    char dmText588[32];     // 588: text field, likewise
+    DWORD dmOptionBits620;  // 620
     BYTE bReserved624[136];
-    WMINFO dmWMInfo;                // 760
-    DWORD dmWord972;                // 972
-    DWORD dmWord976;                // 976
-    DWORD dmInstalledValue35;       // 980
-    DWORD dmInstalledValue36;       // 984
-    WORD dmInstalledDuplex;         // 988: installed duplex-unit count
-    WORD dmInstalledSummary[4];     // 990..996: installed-option summary words
-    WORD dmInstalledValue998;       // 998: installed-option value
+    WMINFO dmWMInfo;             // 760
+    DWORD dmWord972;             // 972
+    DWORD dmWord976;             // 976
+    DWORD dmInstalledValue35;    // 980
+    DWORD dmInstalledValue36;    // 984
+    WORD dmInstalledDuplex;      // 988: installed duplex-unit count
+    WORD dmInstalledSummary[4];  // 990..996: installed-option summary words
+    WORD dmInstalledValue998;    // 998: installed-option value
     BYTE bReserved1000[4];
-    WORD dmOption1004;              // 1004
-    WORD dmOption1006;              // 1006
-    WORD dmWords1008[6];            // 1008..1018
-    char dmJobName[84];             // 1020
-    char dmUserName[32];            // 1104
+    WORD dmOption1004;    // 1004
+    WORD dmOption1006;    // 1006
+    WORD dmWords1008[6];  // 1008..1018
+    char dmJobName[84];   // 1020
+    char dmUserName[32];  // 1104
 };
 
 // The whole record. PRIVDM is found at record start + dmSize; every valid record has dmSize 96.

@@ -23,7 +23,6 @@ constexpr int kPaperTolerance = 3;
 
 constexpr DWORD kSupported = 0x1;
 
-
 // 1/600 inch to 0.1 mm as the limits are compared: (v / 6) x 254 / 100, both truncating.
 int DotsToTenthsMm(SHORT v)
 {
@@ -151,8 +150,7 @@ void ValidatePublic(const tagSPCDATA* pSpc, const DRVDEVMODE* in, DRVDEVMODE* ou
     }
 
     if (i.dmFields & DM_DEFAULTSOURCE) {
-        o.dmDefaultSource =
-            IsSourceSupported(pSpc, in, i.dmDefaultSource) ? i.dmDefaultSource : d.dmDefaultSource;
+        o.dmDefaultSource = IsSourceSupported(pSpc, in, i.dmDefaultSource) ? i.dmDefaultSource : d.dmDefaultSource;
         o.dmFields |= DM_DEFAULTSOURCE;
     }
 
@@ -384,8 +382,7 @@ void ValidatePrivate(const tagSPCDATA* pSpc, const DRVDEVMODE* in, DRVDEVMODE* o
 
     if (i.dmFieldsExtra2 & DMX2_PRINT_STYLE) {
         KeepInRange<SHORT>(o.dmPrintStyle, 0, 3, d.dmPrintStyle);
-        if (offsetof(DEVMODE, dmICMMethod) < out->dm.dmSize && (out->dm.dmFields & DM_ICMMETHOD) &&
-            o.dmPrintStyle != 3)
+        if (offsetof(DEVMODE, dmICMMethod) < out->dm.dmSize && (out->dm.dmFields & DM_ICMMETHOD) && o.dmPrintStyle != 3)
             out->dm.dmICMMethod = 1;
     }
 

@@ -41,7 +41,10 @@ inline std::string_view LineText(const std::string& text, const TextLine& line)
     return std::string_view(text).substr(line.begin, line.end - line.begin);
 }
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // ASCII letter case folded; the user's locale plays no part.
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -31,7 +31,10 @@ void AppendInt(std::string& out, int value)
     out.append(buffer, result.ptr);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A decimal number of digits with an optional "." and decimals, read in the C locale, covering
 // text exactly.
@@ -45,7 +48,10 @@ bool ReadNumber(std::string_view text, double* value)
     return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
 }
 
-bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
 
 size_t FindNoCase(std::string_view text, std::string_view what, size_t from)
 {
@@ -93,10 +99,12 @@ void CopyText(char* field, std::string_view text)
 std::string_view PaperLineKeyword(PaperLine kind)
 {
     switch (kind) {
+    // clang-format off
     case PaperLine::PageSize: return "*PageSize";
     case PaperLine::PageRegion: return "*PageRegion";
     case PaperLine::ImageableArea: return "*ImageableArea";
     case PaperLine::PaperDimension: return "*PaperDimension";
+        // clang-format on
     }
     return "";
 }
@@ -317,7 +325,7 @@ bool ParseCustomPaperLine(std::string_view line, PpdNameEncoding encoding, tagCU
     if (!ParsePaperChoice(line, encoding, &choice) || choice.id == 0) {
         return false;
     }
-    *paper = tagCUSTOMPAPER {};
+    *paper = tagCUSTOMPAPER{};
     CopyText(paper->szKeyword, choice.keyword);
     CopyText(paper->szName, choice.name);
     paper->nID = choice.id;

@@ -132,8 +132,7 @@ WORD AddCustomPaperToPpd(const char* pszPpdPath, const char* pszKeyword, const t
     const std::vector<TextLine> lines = SplitLines(text);
     const std::optional<OptionLines> pageSize = FindOption(text, lines, "*PageSize", kPageSizeFollowers);
     const std::optional<OptionLines> pageRegion = FindOption(text, lines, "*PageRegion", kPageRegionFollowers);
-    const std::optional<size_t> imageableArea =
-        FindGroupStart(text, lines, "*DefaultImageableArea", "*ImageableArea");
+    const std::optional<size_t> imageableArea = FindGroupStart(text, lines, "*DefaultImageableArea", "*ImageableArea");
     const std::optional<size_t> paperDimension =
         FindGroupStart(text, lines, "*DefaultPaperDimension", "*PaperDimension");
     if (!pageSize || !pageRegion || !imageableArea || !paperDimension ||

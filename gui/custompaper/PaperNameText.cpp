@@ -80,9 +80,12 @@ void AppendUtf8(std::string& out, char32_t code)
 bool CanCarry(char32_t code, PpdNameEncoding encoding)
 {
     switch (encoding) {
-    case PpdNameEncoding::Latin1: return code <= 0xFF;
-    case PpdNameEncoding::Utf8: return true;
-    case PpdNameEncoding::Ascii: return code < 0x80;
+    case PpdNameEncoding::Latin1:
+        return code <= 0xFF;
+    case PpdNameEncoding::Utf8:
+        return true;
+    case PpdNameEncoding::Ascii:
+        return code < 0x80;
     }
     return false;
 }
@@ -180,7 +183,7 @@ PpdNameEncoding NameEncodingOfPpdFile(const char* path)
 {
     std::string text;
     return path != nullptr && ReadPpdText(path, false, &text, nullptr) ? NameEncodingOfPpd(text)
-                                                                        : PpdNameEncoding::Latin1;
+                                                                       : PpdNameEncoding::Latin1;
 }
 
 std::string UnwritableCharacters(std::string_view name, PpdNameEncoding encoding)

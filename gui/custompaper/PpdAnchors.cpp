@@ -58,7 +58,7 @@ std::optional<OptionLines> FindOption(const std::string& text, const std::vector
             if (KeywordLength(*closed, keyword, " \t") == 0) {
                 return std::nullopt;
             }
-            return OptionLines {open, i};
+            return OptionLines{open, i};
         }
     }
     return std::nullopt;

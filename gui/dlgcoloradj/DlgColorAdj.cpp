@@ -57,8 +57,7 @@ CDlgColorAdj::CDlgColorAdj(xWindow* pParent, tagDIALOGINFO* pDialogInfo)
                 new CTabColorSpace(this, Text(IDS_SECTION_COLORSPACE, IDS_TITLE), IDC_CLRADJ_TAB_COLORSPACE);
             m_pNoteBook->AppendPage(m_pTabColorSpace, m_pTabColorSpace->GetLabel());
         }
-        m_pTabAdjustment =
-            new CTabAdjustment(this, Text(IDS_SECTION_ADJUSTMENT, IDS_TITLE), IDC_CLRADJ_TAB_ADJUSTMENT);
+        m_pTabAdjustment = new CTabAdjustment(this, Text(IDS_SECTION_ADJUSTMENT, IDS_TITLE), IDC_CLRADJ_TAB_ADJUSTMENT);
         m_pNoteBook->AppendPage(m_pTabAdjustment, m_pTabAdjustment->GetLabel());
         GetContentBox()->PackStart(m_pNoteBook, FALSE, FALSE, 0);
         break;

@@ -20,11 +20,11 @@ int g_product[kWeights][256];
 // The transform BuildLut uses; the saturation transform until another is selected.
 WORD g_transformType = 1;
 
-void EvaluateNode(preview::TransformFunction transform, const preview::TransformParams& params, int entry,
-                  double x, double y, double z)
+void EvaluateNode(preview::TransformFunction transform, const preview::TransformParams& params, int entry, double x,
+                  double y, double z)
 {
-    const preview::Triple rgb = transform(x / kLatticeSpan * 255.0, y / kLatticeSpan * 255.0,
-                                          z / kLatticeSpan * 255.0, params);
+    const preview::Triple rgb =
+        transform(x / kLatticeSpan * 255.0, y / kLatticeSpan * 255.0, z / kLatticeSpan * 255.0, params);
     g_red[entry] = preview::RoundToByte(rgb.a);
     g_green[entry] = preview::RoundToByte(rgb.b);
     g_blue[entry] = preview::RoundToByte(rgb.c);

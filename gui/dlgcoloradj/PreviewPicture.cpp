@@ -45,10 +45,9 @@ CPreviewPicture::CPreviewPicture(GdkPixbuf* pSource)
     pictures.nWidth = gdk_pixbuf_get_width(pSource);
     pictures.nHeight = gdk_pixbuf_get_height(pSource);
     pictures.nRowStride = gdk_pixbuf_get_rowstride(pSource);
-    const bool sameLayout = gdk_pixbuf_get_width(pCopy) == pictures.nWidth &&
-                            gdk_pixbuf_get_height(pCopy) == pictures.nHeight &&
-                            gdk_pixbuf_get_rowstride(pCopy) == pictures.nRowStride &&
-                            gdk_pixbuf_get_n_channels(pCopy) == 3;
+    const bool sameLayout =
+        gdk_pixbuf_get_width(pCopy) == pictures.nWidth && gdk_pixbuf_get_height(pCopy) == pictures.nHeight &&
+        gdk_pixbuf_get_rowstride(pCopy) == pictures.nRowStride && gdk_pixbuf_get_n_channels(pCopy) == 3;
     if (!sameLayout || !IsRenderable(pictures)) {
         g_object_unref(pCopy);
         return;

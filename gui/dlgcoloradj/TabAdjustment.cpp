@@ -27,8 +27,8 @@ struct RowSpec {
 };
 
 constexpr RowSpec kRowSpecs[CDlgColorAdj::CTabAdjustment::kRows] = {
-    {1451, 1, &CLRCTRL::sSaturation}, {1452, 2, &CLRCTRL::sRed},     {1453, 2, &CLRCTRL::sGreen},
-    {1454, 2, &CLRCTRL::sBlue},       {1455, 3, &CLRCTRL::sCyan},    {1456, 3, &CLRCTRL::sMagenta},
+    {1451, 1, &CLRCTRL::sSaturation}, {1452, 2, &CLRCTRL::sRed},   {1453, 2, &CLRCTRL::sGreen},
+    {1454, 2, &CLRCTRL::sBlue},       {1455, 3, &CLRCTRL::sCyan},  {1456, 3, &CLRCTRL::sMagenta},
     {1457, 3, &CLRCTRL::sYellow},     {1458, 3, &CLRCTRL::sBlack},
 };
 
@@ -91,8 +91,8 @@ CDlgColorAdj::CTabAdjustment::CTabAdjustment(CDlgColorAdj* pDialog, const char* 
     for (int r = 0; r < kRows; ++r) {
         Row& row = m_rows[r];
         row.pLabel = new xLabel(PageText(kRowSpecs[r].wLabel), this, -1, 0.0f, 0.5f);
-        row.pSlider = new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_SATURATION_SLIDER + 2 * r, 0, kSliderMin,
-                                  kSliderMax, 1);
+        row.pSlider =
+            new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_SATURATION_SLIDER + 2 * r, 0, kSliderMin, kSliderMax, 1);
         row.pSlider->SetSize(kSliderWidth, -1);
         row.pSpin = new xSpinButton(this, IDC_CLRADJ_SATURATION_SPIN + 2 * r, 0, kSliderMin, kSliderMax, 1);
         row.pSpin->SetMaxLength(3);
@@ -108,8 +108,8 @@ CDlgColorAdj::CTabAdjustment::CTabAdjustment(CDlgColorAdj* pDialog, const char* 
 
     // The brightness: one row with its slider and spin at the row's end.
     m_pBrightnessFrame = new xFrame(PageText(IDS_BRIGHTNESS));
-    m_pBrightnessSlider = new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_BRIGHTNESS_SLIDER, 0, kSliderMin,
-                                      kSliderMax, 1);
+    m_pBrightnessSlider =
+        new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_BRIGHTNESS_SLIDER, 0, kSliderMin, kSliderMax, 1);
     m_pBrightnessSlider->SetSize(kSliderWidth, -1);
     m_pBrightnessSpin = new xSpinButton(this, IDC_CLRADJ_BRIGHTNESS_SPIN, 0, kSliderMin, kSliderMax, 1);
     m_pBrightnessSpin->SetMaxLength(3);

@@ -48,8 +48,7 @@ extern const int g_nBuiltinImages;
 const tagBUILTINLOCALE* FindBuiltinLocale(const char* pszName);
 
 // Text of the key in one locale (NULL locale: none); NULL when missing or without text.
-const char* FindBuiltinStringInLocale(const tagBUILTINLOCALE* pLocale, unsigned short wSection,
-                                      unsigned short wID);
+const char* FindBuiltinStringInLocale(const tagBUILTINLOCALE* pLocale, unsigned short wSection, unsigned short wID);
 
 // A new pixbuf with its own copy of the pixels of a serialized GdkPixdata stream of nLength bytes;
 // NULL (with a diagnostic on standard output) when the stream is damaged or cannot be decoded.

@@ -141,8 +141,7 @@ const tagBUILTINLOCALE* FindBuiltinLocale(const char* pszName)
     return nullptr;
 }
 
-const char* FindBuiltinStringInLocale(const tagBUILTINLOCALE* pLocale, unsigned short wSection,
-                                      unsigned short wID)
+const char* FindBuiltinStringInLocale(const tagBUILTINLOCALE* pLocale, unsigned short wSection, unsigned short wID)
 {
     if (pLocale == nullptr) {
         return nullptr;
@@ -205,8 +204,8 @@ GdkPixbuf* DecodeBuiltinImage(const unsigned char* pData, size_t nLength)
 
 GdkPixbuf* GetBuiltinImage(unsigned short wID)
 {
-    tagBUILTINIMAGE* pEntry = const_cast<tagBUILTINIMAGE*>(SearchById(
-        static_cast<const tagBUILTINIMAGE*>(g_BuiltinImages), g_nBuiltinImages, wID));
+    tagBUILTINIMAGE* pEntry = const_cast<tagBUILTINIMAGE*>(
+        SearchById(static_cast<const tagBUILTINIMAGE*>(g_BuiltinImages), g_nBuiltinImages, wID));
     if (pEntry == nullptr) {
         return nullptr;
     }

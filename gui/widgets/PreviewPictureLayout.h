@@ -35,7 +35,7 @@ struct PreviewPatch {
 
 // Patch i covers columns 28 i .. 28 i + 27 of rows kPatchTop .. kPatchBottom - 1.
 inline constexpr PreviewPatch kPreviewPatches[8] = {
-    {"red", 255, 0, 0},    {"green", 0, 255, 0},     {"blue", 0, 0, 255},      {"cyan", 0, 255, 255},
+    {"red", 255, 0, 0},       {"green", 0, 255, 0},    {"blue", 0, 0, 255},      {"cyan", 0, 255, 255},
     {"magenta", 255, 0, 255}, {"yellow", 255, 255, 0}, {"white", 255, 255, 255}, {"black", 0, 0, 0},
 };
 

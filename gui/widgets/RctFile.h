@@ -66,8 +66,7 @@ public:
     // The paths tried for a file, in order: <dir><locale>/<file>, <dir><language>/<file>,
     // <dir>en_US/<file>, <dir>en/<file>, <dir><file>.
     static std::vector<std::string> CandidatePaths(const char* pszDirectory, const char* pszFileName,
-                                                   const std::string& strLocale,
-                                                   const std::string& strLanguage);
+                                                   const std::string& strLocale, const std::string& strLanguage);
 
     // The first candidate that opens for reading, or NULL.
     FILE* OpenLocalized(const char* pszDirectory, const char* pszFileName) const;

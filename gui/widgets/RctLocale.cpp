@@ -35,8 +35,7 @@ void CRctFile::GetLocaleNames(std::string& strLocale, std::string& strLanguage) 
         name.resize(std::min<size_t>(name.size(), 5));
         for (char c : name) {
             if (!IsLocaleCharacter(c)) {
-                std::printf("CRctFile: default language \"%s\" is no locale name; using en_US\n",
-                            name.c_str());
+                std::printf("CRctFile: default language \"%s\" is no locale name; using en_US\n", name.c_str());
                 name.clear();
                 break;
             }
@@ -65,13 +64,12 @@ void CRctFile::GetLocaleNames(std::string& strLocale, std::string& strLanguage) 
 }
 
 std::vector<std::string> CRctFile::CandidatePaths(const char* pszDirectory, const char* pszFileName,
-                                                  const std::string& strLocale,
-                                                  const std::string& strLanguage)
+                                                  const std::string& strLocale, const std::string& strLanguage)
 {
     const std::string dir = pszDirectory;
     const std::string file = pszFileName;
-    return {dir + strLocale + "/" + file, dir + strLanguage + "/" + file, dir + "en_US/" + file,
-            dir + "en/" + file, dir + file};
+    return {dir + strLocale + "/" + file, dir + strLanguage + "/" + file, dir + "en_US/" + file, dir + "en/" + file,
+            dir + file};
 }
 
 FILE* CRctFile::OpenLocalized(const char* pszDirectory, const char* pszFileName) const

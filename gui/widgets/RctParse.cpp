@@ -81,12 +81,16 @@ void UnescapeRctText(char* pszText)
         }
         ++p;
         switch (*p) {
+        // clang-format off
         case '\\': *pOut++ = '\\'; break;
         case 'n': *pOut++ = '\n'; break;
         case 'r': *pOut++ = '\r'; break;
         case 't': *pOut++ = '\t'; break;
         case '\0': --p; break;  // a trailing backslash is dropped
-        default: *pOut++ = *p; break;
+        // clang-format on
+        default:
+            *pOut++ = *p;
+            break;
         }
     }
     *pOut = '\0';

@@ -37,9 +37,10 @@ const char* LookupUiText(const CRctFile* pModelFile, const CRctFile* pCommonFile
             return pszText;
         }
         if (FirstRefusal(wSection, wID, pszText)) {
-            std::printf("LoadString (%u, %u): resource text \"%s\" has other printf conversions than the "
-                        "program's; not used\n",
-                        static_cast<unsigned>(wSection), static_cast<unsigned>(wID), pszText);
+            std::printf(
+                "LoadString (%u, %u): resource text \"%s\" has other printf conversions than the "
+                "program's; not used\n",
+                static_cast<unsigned>(wSection), static_cast<unsigned>(wID), pszText);
         }
     }
     return pszBuiltin;

@@ -80,8 +80,7 @@ xButton::xButton(xWidget* pOwner, int nID, const char* pszLabel, int nImageID, c
     if (bPicture) {
         GtkWidget* pImage = pszStockID != NULL ? gtk_image_new_from_stock(pszStockID, GTK_ICON_SIZE_BUTTON)
                                                : gtk_image_new_from_pixbuf(BuiltinImageOrNull(nImageID));
-        gtk_container_add(GTK_CONTAINER(m_pWidget),
-                          pszLabel != NULL ? NewPictureAndText(pImage, pszLabel) : pImage);
+        gtk_container_add(GTK_CONTAINER(m_pWidget), pszLabel != NULL ? NewPictureAndText(pImage, pszLabel) : pImage);
     }
     ConnectClicked();
 }

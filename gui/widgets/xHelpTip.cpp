@@ -161,8 +161,8 @@ gboolean xHelpTip::OnTipExpose(GtkWidget* pWidget, GdkEventExpose* pEvent, gpoin
     if (pData == NULL || pEvent == NULL) {
         return FALSE;
     }
-    gtk_paint_flat_box(pWidget->style, pWidget->window, GTK_STATE_NORMAL, GTK_SHADOW_OUT, NULL, pWidget, "tooltip", 0, 0,
-                       -1, -1);
+    gtk_paint_flat_box(pWidget->style, pWidget->window, GTK_STATE_NORMAL, GTK_SHADOW_OUT, NULL, pWidget, "tooltip", 0,
+                       0, -1, -1);
     return FALSE;
 }
 
@@ -195,8 +195,9 @@ void xHelpTip::OnToplevelEventAfter(GtkWidget* pWidget, GdkEvent* pEvent, gpoint
     if (pThis == NULL || pEvent == NULL) {
         return;
     }
-    bool bHide = (pEvent->type == GDK_FOCUS_CHANGE && !pEvent->focus_change.in) ||
-                 (pEvent->type == GDK_WINDOW_STATE && GTK_IS_WINDOW(pWidget) && !gtk_window_is_active(GTK_WINDOW(pWidget)));
+    bool bHide =
+        (pEvent->type == GDK_FOCUS_CHANGE && !pEvent->focus_change.in) ||
+        (pEvent->type == GDK_WINDOW_STATE && GTK_IS_WINDOW(pWidget) && !gtk_window_is_active(GTK_WINDOW(pWidget)));
     if (bHide) {
         pThis->StopTimer();
         pThis->OnHideTimeout();

@@ -171,8 +171,8 @@ xListBox::xListBox(xWidget* pOwner, int nID, const char* pszTitle)
     gtk_container_add(GTK_CONTAINER(m_pWidget), m_pScrolled);
 
     CreateRenderers();
-    GtkTreeViewColumn* pColumn = gtk_tree_view_column_new_with_attributes(pszTitle != NULL ? pszTitle : "",
-                                                                          m_pTextRenderer, "text", LIST_COLUMN_TEXT, NULL);
+    GtkTreeViewColumn* pColumn = gtk_tree_view_column_new_with_attributes(
+        pszTitle != NULL ? pszTitle : "", m_pTextRenderer, "text", LIST_COLUMN_TEXT, NULL);
     gtk_tree_view_append_column(GTK_TREE_VIEW(m_pTreeView), pColumn);
     if (pszTitle == NULL) {
         gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(m_pTreeView), FALSE);

@@ -51,14 +51,14 @@ const char* CompanionUsage()
 
 bool ParseCompanionArgs(int argc, const char* const* argv, CompanionRequest* request, std::string* error)
 {
-    *request = CompanionRequest {};
+    *request = CompanionRequest{};
     bool haveMode = false;
     bool haveQueue = false;
     bool havePpd = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
-            *request = CompanionRequest {};
+            *request = CompanionRequest{};
             return true;
         }
         if (arg[0] != '-' || arg[1] == '\0') {

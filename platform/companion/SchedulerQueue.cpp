@@ -166,7 +166,7 @@ bool SchedulerQueue::InstallPpd(const std::string& text, std::string* error)
         *error = "refused for the queue \"" + m_name + "\": " + reason;
         return false;
     }
-    return Change(&text, JobDefaults {}, error);
+    return Change(&text, JobDefaults{}, error);
 }
 
 bool SchedulerQueue::Change(const std::string* ppd, const JobDefaults& job, std::string* error)

@@ -45,34 +45,34 @@ inline constexpr size_t kJbigHeaderStripeOffset = 12;
 inline constexpr size_t kCompressMinWorkRowBytes = 2048;
 
 struct tagCOMPRESSPARAMS {
-    BYTE abLayoutTag[4];       // 0   in: kCompressLayoutTag
-    WORD wReserved4;           // 4   in: 0
+    BYTE abLayoutTag[4];  // 0   in: kCompressLayoutTag
+    WORD wReserved4;      // 4   in: 0
     BYTE abPad6[2];
-    BYTE* pOutput;             // 8   in: output buffer
-    uint64_t qwOutputSize;     // 16  in: its size in bytes (bytes per row x rows of the band)
-    uint64_t qwBytesWritten;   // 24  in: 0; out: bytes written to the output buffer
-    const BYTE* pFirstRow;     // 32  in: first row to encode; rows follow at (width + 7) / 8 bytes
-    WORD wWidth;               // 40  in: width in dots (same as wWidth2)
-    WORD wRows;                // 42  in: rows to encode (low 16 bits of dwRows)
-    WORD wReserved44;          // 44  in: 0
+    BYTE* pOutput;            // 8   in: output buffer
+    uint64_t qwOutputSize;    // 16  in: its size in bytes (bytes per row x rows of the band)
+    uint64_t qwBytesWritten;  // 24  in: 0; out: bytes written to the output buffer
+    const BYTE* pFirstRow;    // 32  in: first row to encode; rows follow at (width + 7) / 8 bytes
+    WORD wWidth;              // 40  in: width in dots (same as wWidth2)
+    WORD wRows;               // 42  in: rows to encode (low 16 bits of dwRows)
+    WORD wReserved44;         // 44  in: 0
     BYTE abPad46[2];
-    DWORD dwRowsEncoded;       // 48  in: 0; out: rows encoded, from the first row on
-    WORD wWidth2;              // 52  in: width in dots
+    DWORD dwRowsEncoded;  // 48  in: 0; out: rows encoded, from the first row on
+    WORD wWidth2;         // 52  in: width in dots
     BYTE abPad54[2];
-    DWORD dwRows;              // 56  in: rows to encode
+    DWORD dwRows;  // 56  in: rows to encode
     BYTE abPad60[4];
-    BYTE* apWorkRow[3];        // 64, 72, 80  in: zeroed scratch rows of max(bytes per row, 2048)
-    BYTE bOption;              // 88  in: option byte (COMPRESS_OPT_...)
-    BYTE bReserved89;          // 89  in: 0
-    BYTE bReserved90;          // 90  in: 1
-    BYTE bReserved91;          // 91  in: 0
-    DWORD dwStripeRows;        // 92  in: rows per JBIG stripe (the renderer puts the rows to encode
-                               //     there when the model gives 0)
-    uint64_t qwReserved96;     // 96  in: 0
-    BYTE* pOutputAgain;        // 104 in: the output buffer once more; not used by the library
-    void* pRenderContext;      // 112 in: the caller's renderer context; opaque, not used
-    DWORD dwReserved120;       // 120 in: 0
-    BYTE abReserved124[76];    // 124 to 199: zero
+    BYTE* apWorkRow[3];      // 64, 72, 80  in: zeroed scratch rows of max(bytes per row, 2048)
+    BYTE bOption;            // 88  in: option byte (COMPRESS_OPT_...)
+    BYTE bReserved89;        // 89  in: 0
+    BYTE bReserved90;        // 90  in: 1
+    BYTE bReserved91;        // 91  in: 0
+    DWORD dwStripeRows;      // 92  in: rows per JBIG stripe (the renderer puts the rows to encode
+                             //     there when the model gives 0)
+    uint64_t qwReserved96;   // 96  in: 0
+    BYTE* pOutputAgain;      // 104 in: the output buffer once more; not used by the library
+    void* pRenderContext;    // 112 in: the caller's renderer context; opaque, not used
+    DWORD dwReserved120;     // 120 in: 0
+    BYTE abReserved124[76];  // 124 to 199: zero
 };
 typedef tagCOMPRESSPARAMS COMPRESSPARAMS;
 

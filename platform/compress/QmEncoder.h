@@ -177,9 +177,9 @@ private:
 
     BoundedSink& m_sink;
     uint8_t m_abState[4096];
-    uint64_t m_c = 0;       // code register (T.82 table 23 layout)
-    uint64_t m_a = 0x10000; // interval size, kept at 0x8000 or more between pixels
-    long m_sc = 0;          // 0xFF bytes held back
-    int m_ct = 11;          // doublings until the next byte is complete
-    int m_buffer = -1;      // the last byte held back, -1 for none
+    uint64_t m_c = 0;        // code register (T.82 table 23 layout)
+    uint64_t m_a = 0x10000;  // interval size, kept at 0x8000 or more between pixels
+    long m_sc = 0;           // 0xFF bytes held back
+    int m_ct = 11;           // doublings until the next byte is complete
+    int m_buffer = -1;       // the last byte held back, -1 for none
 };

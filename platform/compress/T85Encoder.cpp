@@ -40,8 +40,7 @@ inline unsigned PixelAt(const uint8_t* pLine, unsigned long x)
 }  // namespace
 
 T85Encoder::T85Encoder(unsigned long ulWidth, unsigned long ulRows, const T85Options& options, BoundedSink& sink)
-    : m_ulWidth(ulWidth), m_ulRows(ulRows), m_cbRow((ulWidth + 7) / 8), m_options(options), m_sink(sink),
-      m_coder(sink)
+    : m_ulWidth(ulWidth), m_ulRows(ulRows), m_cbRow((ulWidth + 7) / 8), m_options(options), m_sink(sink), m_coder(sink)
 {
 }
 

@@ -13,10 +13,10 @@
 #include "platform/compress/QmEncoder.h"
 
 struct T85Options {
-    bool bTwoLineTemplate = false;   // LRLTWO: the context from two rows instead of three
-    bool bTypicalPrediction = false; // TPBON: a row equal to the one above costs one coded symbol
-    unsigned long ulStripeRows = 0;  // rows per stripe (L0), at least 1
-    int nMaxAtShift = 0;             // MX: how far left the template pixel may move, 0 to 127
+    bool bTwoLineTemplate = false;    // LRLTWO: the context from two rows instead of three
+    bool bTypicalPrediction = false;  // TPBON: a row equal to the one above costs one coded symbol
+    unsigned long ulStripeRows = 0;   // rows per stripe (L0), at least 1
+    int nMaxAtShift = 0;              // MX: how far left the template pixel may move, 0 to 127
 };
 
 class T85Encoder {
@@ -43,11 +43,11 @@ private:
     BoundedSink& m_sink;
     QmEncoder m_coder;
 
-    unsigned long m_ulRow = 0;         // rows encoded so far
-    unsigned long m_ulStripeRow = 0;   // rows encoded in the current stripe
-    bool m_bLastTypical = false;       // whether the row before was typical (LNTP of T.82)
-    int m_nShift = 0;                  // the template pixel's current shift (TX), 0: default place
-    int m_nNewShift = -1;              // the shift chosen for the next stripe; -1: still gathering
-    unsigned long m_aulHits[128] = {}; // per shift, pixels equal to the pixel at that shift
-    unsigned long m_ulGathered = 0;    // pixels counted so far in this stripe
+    unsigned long m_ulRow = 0;          // rows encoded so far
+    unsigned long m_ulStripeRow = 0;    // rows encoded in the current stripe
+    bool m_bLastTypical = false;        // whether the row before was typical (LNTP of T.82)
+    int m_nShift = 0;                   // the template pixel's current shift (TX), 0: default place
+    int m_nNewShift = -1;               // the shift chosen for the next stripe; -1: still gathering
+    unsigned long m_aulHits[128] = {};  // per shift, pixels equal to the pixel at that shift
+    unsigned long m_ulGathered = 0;     // pixels counted so far in this stripe
 };

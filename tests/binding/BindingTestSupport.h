@@ -74,8 +74,17 @@ inline void* Symbol(void* handle, const char* name)
 }
 
 // The real libraries that the tests bind, kept mapped (see support/PinnedLibrary.h).
-inline void PinRealLibcups() { PinSharedLibrary("libcups.so.2"); }
-inline void PinRealLibgs() { PinSharedLibrary("libgs.so.10"); }
-inline void PinRealLibcairo() { PinSharedLibrary("libcairo.so.2"); }
+inline void PinRealLibcups()
+{
+    PinSharedLibrary("libcups.so.2");
+}
+inline void PinRealLibgs()
+{
+    PinSharedLibrary("libgs.so.10");
+}
+inline void PinRealLibcairo()
+{
+    PinSharedLibrary("libcairo.so.2");
+}
 
 }  // namespace orvtest

@@ -54,9 +54,9 @@ TEST(CairoLibrary, RealLibcairoDrawsTextAndShapesIntoAPostScriptStream)
     CairoContext* cr = cairo.cairo_create(surface);
     cairo.cairo_select_font_face(cr, "Sans", 0, 1);  // normal slant, bold
     cairo.cairo_set_font_size(cr, 20);
-    CairoFontExtents font {};
+    CairoFontExtents font{};
     cairo.cairo_font_extents(cr, &font);
-    CairoTextExtents text {};
+    CairoTextExtents text{};
     cairo.cairo_text_extents(cr, "ORVALEN", &text);
     cairo.cairo_translate(cr, 100, 100);
     cairo.cairo_rotate(cr, 0.5);

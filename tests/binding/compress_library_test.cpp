@@ -30,8 +30,7 @@ std::string LibDir(const ScratchDir& root)
 void Install(const ScratchDir& root, const char* fake, const std::string& fileName)
 {
     std::filesystem::create_directories(LibDir(root));
-    std::filesystem::copy_file(fake, LibDir(root) + fileName,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(fake, LibDir(root) + fileName, std::filesystem::copy_options::overwrite_existing);
 }
 
 struct NameCase {
@@ -68,8 +67,8 @@ TEST(CompressLibraryName, AcceptsOnlyPlainFileNameCharacters)
 
 struct SearchCase {
     const char* what;
-    const char* soOne;   // fake installed as <name>.so.1, or NULL
-    const char* plain;   // fake installed as <name>.so, or NULL
+    const char* soOne;  // fake installed as <name>.so.1, or NULL
+    const char* plain;  // fake installed as <name>.so, or NULL
     int expected;
     int compressAnswers;  // when bound
 };

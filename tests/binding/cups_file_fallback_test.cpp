@@ -30,8 +30,7 @@ std::string ReadBack(const std::string& path)
 }
 
 // Every line that cupsFileGetLine-style reading yields with this buffer length, until it answers 0.
-std::vector<std::string> AllLines(decltype(&my_cupsFileGetLine) getLine, cups_file_t* fp,
-                                  size_t buflen)
+std::vector<std::string> AllLines(decltype(&my_cupsFileGetLine) getLine, cups_file_t* fp, size_t buflen)
 {
     std::vector<std::string> lines;
     std::vector<char> buf(buflen);
@@ -52,16 +51,19 @@ struct LineCase {
 std::vector<LineCase> LineCases()
 {
     return {
-        {"LF, CR LF and lone CR end lines and stay in them", "one\ntwo\r\nthree\rtail", 64,
+        {"LF, CR LF and lone CR end lines and stay in them",
+         "one\ntwo\r\nthree\rtail",
+         64,
          {"one\n", "two\r\n", "three\r", "tail"}},
         {"empty lines", "\n\r\n\n", 64, {"\n", "\r\n", "\n"}},
         {"binary bytes stay on the line", std::string("a\0b\n", 4), 64, {std::string("a\0b\n", 4)}},
         {"a long line is cut at buflen - 2 bytes", "abcdef\n", 5, {"abc", "def", "\n"}},
-        {"the smallest buffer holds one byte and a following LF", "ab\r\nc", 3,
-         {"a", "b", "\r\n", "c"}},
+        {"the smallest buffer holds one byte and a following LF", "ab\r\nc", 3, {"a", "b", "\r\n", "c"}},
         {"empty file", "", 64, {}},
         {"lines across the 4096-byte read buffer",
-         std::string(4095, 'x') + "\r\n" + "y\n", 8192, {std::string(4095, 'x') + "\r\n", "y\n"}},
+         std::string(4095, 'x') + "\r\n" + "y\n",
+         8192,
+         {std::string(4095, 'x') + "\r\n", "y\n"}},
     };
 }
 
@@ -89,8 +91,7 @@ TEST(CupsFileFallback, ReadsLinesAndBlocksAsTheRealLibcupsDoes)
         cups_file_t* mine = my_cupsFileOpen(path.c_str(), "r");
         cups_file_t* real = cups.cupsFileOpen(path.c_str(), "r");
         ASSERT_TRUE(mine != nullptr && real != nullptr) << c.what;
-        EXPECT_EQ(AllLines(my_cupsFileGetLine, mine, c.buflen),
-                  AllLines(cups.cupsFileGetLine, real, c.buflen))
+        EXPECT_EQ(AllLines(my_cupsFileGetLine, mine, c.buflen), AllLines(cups.cupsFileGetLine, real, c.buflen))
             << c.what;
         // Block reads after a rewind, in 3-byte steps to the end and one past it.
         ASSERT_EQ(my_cupsFileRewind(mine), cups.cupsFileRewind(real)) << c.what;

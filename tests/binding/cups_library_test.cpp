@@ -86,7 +86,7 @@ TEST(CupsLibrary, UnloadEmptiesTheTable)
 TEST(CupsLibrary, UnloadIgnoresNullAndUnboundTables)
 {
     UnloadCupsLibrary(nullptr);
-    tagCUPSFUNC unbound {};
+    tagCUPSFUNC unbound{};
     unbound.cupsGetDests = reinterpret_cast<decltype(unbound.cupsGetDests)>(&my_cupsArrayCount);
     UnloadCupsLibrary(&unbound);  // no handle: left exactly as it is
     EXPECT_NE(unbound.cupsGetDests, nullptr);
@@ -117,15 +117,15 @@ TEST_P(CupsLibraryMissingEntry, ReplacesOnlyTheSetOfTheMissingEntryAsAWhole)
     EXPECT_EQ(reinterpret_cast<void*>(cups.ppdLocalize), Symbol(cups.handle, "ppdLocalize"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fakes, CupsLibraryMissingEntry,
-    ::testing::Values(MissingEntryCase{ORV_FAKE_CUPS_FULL, "", false, false},
-                      MissingEntryCase{ORV_FAKE_CUPS_NO_FILE_STDIN, "cupsFileStdin", true, false},
-                      MissingEntryCase{ORV_FAKE_CUPS_NO_ARRAY_INDEX, "cupsArrayIndex", false, true}),
-    [](const ::testing::TestParamInfo<MissingEntryCase>& info) {
-        return info.param.missing[0] == '\0' ? std::string("Complete")
-                                              : std::string("Without_") + info.param.missing;
-    });
+INSTANTIATE_TEST_SUITE_P(Fakes, CupsLibraryMissingEntry,
+                         ::testing::Values(MissingEntryCase{ORV_FAKE_CUPS_FULL, "", false, false},
+                                           MissingEntryCase{ORV_FAKE_CUPS_NO_FILE_STDIN, "cupsFileStdin", true, false},
+                                           MissingEntryCase{ORV_FAKE_CUPS_NO_ARRAY_INDEX, "cupsArrayIndex", false,
+                                                            true}),
+                         [](const ::testing::TestParamInfo<MissingEntryCase>& info) {
+                             return info.param.missing[0] == '\0' ? std::string("Complete")
+                                                                  : std::string("Without_") + info.param.missing;
+                         });
 
 TEST(CupsLibrary, LibraryWithoutLocalizeAndLanguageBindsWithTheStandIns)
 {
@@ -154,8 +154,7 @@ TEST(CupsLibrary, LibraryWithoutARequiredEntryFailsWithTheTableZero)
 
 TEST(CupsLibrary, FirstLibraryThatOpensIsUsedEvenWhenItFails)
 {
-    const char* candidates[] = {"/nonexistent/libcups.so", ORV_FAKE_CUPS_NO_FIND_NEXT_ATTR,
-                                ORV_FAKE_CUPS_FULL};
+    const char* candidates[] = {"/nonexistent/libcups.so", ORV_FAKE_CUPS_NO_FIND_NEXT_ATTR, ORV_FAKE_CUPS_FULL};
     ScopedCups cups;
     EXPECT_EQ(LoadCupsLibraryFrom(&cups, candidates, 3), 1);
     EXPECT_TRUE(IsAllZero(static_cast<tagCUPSFUNC&>(cups)));

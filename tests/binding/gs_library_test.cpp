@@ -18,7 +18,7 @@ TEST(GsLibrary, RealLibgsBindsEverySlotAndReportsRevision10OrLater)
     ScopedGs gs;
     ASSERT_EQ(LoadGhostscriptLibrary(&gs), 0);
     EXPECT_EQ(CountEmptySlots(gs), 0u);
-    gsapi_revision_t revision {};
+    gsapi_revision_t revision{};
     ASSERT_EQ(gs.gsapi_revision(&revision, sizeof revision), 0);
     EXPECT_GE(revision.revision, 10000);
 }
@@ -62,14 +62,13 @@ TEST_P(GsLibraryFake, BindsOnlyWhenTheRevisionAnswersAndEveryEntryExists)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fakes, GsLibraryFake,
-    ::testing::Values(FakeCase{"Complete", ORV_FAKE_GS_OK, 0},
-                      FakeCase{"RevisionCallFails", ORV_FAKE_GS_BAD_REVISION, 1},
-                      FakeCase{"WithoutExit", ORV_FAKE_GS_NO_EXIT, 1},
-                      // A library without gsapi_revision at all.
-                      FakeCase{"NotGhostscript", ORV_FAKE_COMPRESS_A, 1}),
-    [](const ::testing::TestParamInfo<FakeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Fakes, GsLibraryFake,
+                         ::testing::Values(FakeCase{"Complete", ORV_FAKE_GS_OK, 0},
+                                           FakeCase{"RevisionCallFails", ORV_FAKE_GS_BAD_REVISION, 1},
+                                           FakeCase{"WithoutExit", ORV_FAKE_GS_NO_EXIT, 1},
+                                           // A library without gsapi_revision at all.
+                                           FakeCase{"NotGhostscript", ORV_FAKE_COMPRESS_A, 1}),
+                         [](const ::testing::TestParamInfo<FakeCase>& info) { return info.param.name; });
 
 TEST(GsLibrary, NoCandidateOpensGivesOneAndAZeroTable)
 {

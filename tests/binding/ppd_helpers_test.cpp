@@ -41,7 +41,7 @@ protected:
     static tagCUPSFUNC s_cups;
 };
 
-tagCUPSFUNC PpdHelpers::s_cups {};
+tagCUPSFUNC PpdHelpers::s_cups{};
 
 std::vector<std::string> Keywords(ppd_option_t** options, int count)
 {
@@ -84,14 +84,14 @@ struct HandBuiltGroup {
 
 ppd_option_t Option(const char* keyword)
 {
-    ppd_option_t option {};
+    ppd_option_t option{};
     std::snprintf(option.keyword, sizeof option.keyword, "%s", keyword);
     return option;
 }
 
 ppd_group_t Group(std::vector<ppd_option_t>& options, std::vector<ppd_group_t>& subgroups)
 {
-    ppd_group_t group {};
+    ppd_group_t group{};
     group.num_options = static_cast<int>(options.size());
     group.options = options.empty() ? nullptr : options.data();
     group.num_subgroups = static_cast<int>(subgroups.size());
@@ -103,18 +103,18 @@ TEST(CollectPpdOptionsStructure, ListsNestedSubgroupOptionsAfterTheirParentGroup
 {
     // Group 1: A, PageRegion, B; subgroup 1.1: C, PageRegion with subgroup 1.1.1: D; subgroup 1.2:
     // E. Group 2: no options of its own, subgroup 2.1: F.
-    std::vector<ppd_option_t> innermost {Option("D")};
+    std::vector<ppd_option_t> innermost{Option("D")};
     std::vector<ppd_group_t> none;
-    std::vector<ppd_group_t> level3 {Group(innermost, none)};
-    std::vector<ppd_option_t> sub11 {Option("C"), Option("PageRegion")};
-    std::vector<ppd_option_t> sub12 {Option("E")};
-    std::vector<ppd_group_t> subs1 {Group(sub11, level3), Group(sub12, none)};
-    std::vector<ppd_option_t> own1 {Option("A"), Option("PageRegion"), Option("B")};
-    std::vector<ppd_option_t> sub21 {Option("F")};
-    std::vector<ppd_group_t> subs2 {Group(sub21, none)};
+    std::vector<ppd_group_t> level3{Group(innermost, none)};
+    std::vector<ppd_option_t> sub11{Option("C"), Option("PageRegion")};
+    std::vector<ppd_option_t> sub12{Option("E")};
+    std::vector<ppd_group_t> subs1{Group(sub11, level3), Group(sub12, none)};
+    std::vector<ppd_option_t> own1{Option("A"), Option("PageRegion"), Option("B")};
+    std::vector<ppd_option_t> sub21{Option("F")};
+    std::vector<ppd_group_t> subs2{Group(sub21, none)};
     std::vector<ppd_option_t> own2;
-    std::vector<ppd_group_t> groups {Group(own1, subs1), Group(own2, subs2)};
-    ppd_file_t ppd {};
+    std::vector<ppd_group_t> groups{Group(own1, subs1), Group(own2, subs2)};
+    ppd_file_t ppd{};
     ppd.num_groups = static_cast<int>(groups.size());
     ppd.groups = groups.data();
 
@@ -123,7 +123,7 @@ TEST(CollectPpdOptionsStructure, ListsNestedSubgroupOptionsAfterTheirParentGroup
     EXPECT_EQ(Keywords(options, count), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
     free(options);
 
-    ppd_file_t empty {};
+    ppd_file_t empty{};
     options = reinterpret_cast<ppd_option_t**>(&empty);  // must be reset
     EXPECT_EQ(CollectPpdOptions(nullptr, &empty, &options), 0);
     EXPECT_EQ(options, nullptr);
@@ -150,6 +150,7 @@ TEST_F(PpdHelpers, GetMakerPpdAttrReadsTheDriversOwnKeys)
         const char* value;  // NULL: not found
     };
     const Case cases[] = {
+        // clang-format off
         {grouped, "SPCFILE", "ORVTEST.SPC"},
         {grouped, "LIBJBIG", "liborvjbig"},
         {grouped, "Utility", "OrvUtility"},
@@ -157,6 +158,7 @@ TEST_F(PpdHelpers, GetMakerPpdAttrReadsTheDriversOwnKeys)
         {grouped, nullptr, nullptr},
         {other, "SPCFILE", nullptr},
         {nullptr, "SPCFILE", nullptr},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const char* got = GetMakerPpdAttr(&s_cups, c.ppd, c.key);
@@ -174,19 +176,18 @@ TEST_F(PpdHelpers, GetMakerPpdAttrReadsTheDriversOwnKeys)
 
 // --- OpenQueuePpd with the PPD fetch replaced by a copy into a scratch directory -------------
 
-std::string g_fetchedCopy;       // what the replaced cupsGetPPD handed out last
-std::string g_fetchSource;       // the file it copies
-std::string g_fetchDir;          // where it puts the copy
-std::string g_fetchedQueue;      // the queue it was asked for
+std::string g_fetchedCopy;   // what the replaced cupsGetPPD handed out last
+std::string g_fetchSource;   // the file it copies
+std::string g_fetchDir;      // where it puts the copy
+std::string g_fetchedQueue;  // the queue it was asked for
 std::vector<std::string> g_calls;
-tagCUPSFUNC g_real {};
+tagCUPSFUNC g_real{};
 
 const char* FetchCopy(const char* queue)
 {
     g_fetchedQueue = queue;
     g_fetchedCopy = g_fetchDir + "/fetched.ppd";
-    std::filesystem::copy_file(g_fetchSource, g_fetchedCopy,
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(g_fetchSource, g_fetchedCopy, std::filesystem::copy_options::overwrite_existing);
     return g_fetchedCopy.c_str();
 }
 
@@ -236,7 +237,7 @@ protected:
     }
 
     ScratchDir m_scratch;
-    tagCUPSFUNC m_table {};
+    tagCUPSFUNC m_table{};
 };
 
 TEST_F(OpenQueuePpdTest, OpensTheFetchedCopyRemovesItAndMarksDefaultsThenOptions)
@@ -248,8 +249,8 @@ TEST_F(OpenQueuePpdTest, OpensTheFetchedCopyRemovesItAndMarksDefaultsThenOptions
     EXPECT_EQ(g_fetchedQueue, "office");
     EXPECT_FALSE(FetchedCopyExists());
     EXPECT_EQ(g_calls, (std::vector<std::string>{"ppdLocalize", "ppdMarkDefaults", "cupsMarkOptions"}));
-    EXPECT_TRUE(s_cups.ppdIsMarked(ppd, "Duplex", "DuplexTumble"));          // the option
-    EXPECT_TRUE(s_cups.ppdIsMarked(ppd, "Resolution", "600dpi"));            // a default
+    EXPECT_TRUE(s_cups.ppdIsMarked(ppd, "Duplex", "DuplexTumble"));  // the option
+    EXPECT_TRUE(s_cups.ppdIsMarked(ppd, "Resolution", "600dpi"));    // a default
     EXPECT_STREQ(GetMakerPpdAttr(&m_table, ppd, "SPCFILE"), "ORVTEST.SPC");
     ClosePpd(&m_table, ppd);
     s_cups.cupsFreeOptions(count, options);
@@ -327,7 +328,7 @@ protected:
         return out;
     }
 
-    tagCUPSFUNC m_table {};
+    tagCUPSFUNC m_table{};
 };
 
 TEST_F(CollectDestOptionsTest, MergesTheQueuesSavedOptionsWithTheOptionStringWhichWins)
@@ -351,9 +352,8 @@ TEST_F(CollectDestOptionsTest, MergesTheQueuesSavedOptionsWithTheOptionStringWhi
         cups_option_t* options = nullptr;
         int count = CollectDestOptions(&m_table, c.queue, c.optionString, &options);
         std::vector<std::string> got = Pairs(count, options);
-        std::sort(got.begin(), got.end(), [](const std::string& a, const std::string& b) {
-            return strcasecmp(a.c_str(), b.c_str()) < 0;
-        });
+        std::sort(got.begin(), got.end(),
+                  [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
         EXPECT_EQ(got, c.options) << (c.queue ? c.queue : "(no queue)");
         EXPECT_EQ(g_getDestsCalls, c.getDestsCalls);
         EXPECT_EQ(g_freedDests, c.getDestsCalls == 1 ? 3 : -1);

@@ -21,7 +21,7 @@ using orvtest::IsLoaded;
 // list. Each binder is driven through the same three calls.
 struct CompressRoot {
     orvtest::ScratchDir root;
-    orvtest::ScopedInstallRoot installRoot {root.path()};
+    orvtest::ScopedInstallRoot installRoot{root.path()};
     std::string Library() const { return root / "usr/lib/liborvjbig.so.1"; }
     CompressRoot()
     {
@@ -123,10 +123,10 @@ TYPED_TEST(TableStartState, UnbindingGarbageOrAStaleCopyClosesNothing)
 
     // A bound table and a copy of it: once the table is unbound, the copy's handle is no open of
     // this process any more and unbinding the copy must not close a second time.
-    TypeParam table {};
+    TypeParam table{};
     ASSERT_EQ(binder.Bind(&table), 0);
     TypeParam copy = table;
-    TypeParam other {};
+    TypeParam other{};
     ASSERT_EQ(binder.Bind(&other), 0) << "a second open of the same library";
     binder.Unbind(&table);
     EXPECT_TRUE(IsLoaded(library.c_str())) << "the other table still holds it";

@@ -28,7 +28,7 @@ public:
     ppd_file_t* Ppd() { return m_handle.pPpd; }
 
 private:
-    tagMODELHANDLE m_handle {};
+    tagMODELHANDLE m_handle{};
 };
 
 // A record as the settings defaults would lay it out, zero apart from its sizes and signature.
@@ -41,17 +41,21 @@ struct Field {
     std::function<void(DRVDEVMODE&, long)> set;
 };
 
-#define CODEC_PUBLIC(f)                                                                        \
-    ::codectest::Field                                                                         \
-    {                                                                                          \
-        #f, [](const DRVDEVMODE& d) { return static_cast<long>(d.dm.f); },                     \
-            [](DRVDEVMODE& d, long v) { d.dm.f = static_cast<decltype(d.dm.f)>(v); }           \
+#define CODEC_PUBLIC(f)                                                                                                \
+    ::codectest::Field                                                                                                 \
+    {                                                                                                                  \
+#f, [](const DRVDEVMODE&                                                                                       \
+                   d) { return static_cast<long>(d.dm.f); }, [](DRVDEVMODE & d,                                        \
+                                                                long v) { d.dm.f = static_cast<decltype(d.dm.f)>(v); } \
     }
-#define CODEC_PRIVATE(f)                                                                       \
-    ::codectest::Field                                                                         \
-    {                                                                                          \
-        #f, [](const DRVDEVMODE& d) { return static_cast<long>(d.priv.f); },                   \
-            [](DRVDEVMODE& d, long v) { d.priv.f = static_cast<decltype(d.priv.f)>(v); }       \
+#define CODEC_PRIVATE(f)                                                                                                 \
+    ::codectest::Field                                                                                                   \
+    {                                                                                                                    \
+#f, [](const DRVDEVMODE&                                                                                         \
+                   d) { return static_cast<long>(d.priv.f); },                                                           \
+                                                            [](DRVDEVMODE & d,                                           \
+                                                               long                                                      \
+                                                                   v) { d.priv.f = static_cast<decltype(d.priv.f)>(v); } \
     }
 
 // The record fields the codec tests set and compare, named once for all of them.

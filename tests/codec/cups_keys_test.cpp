@@ -11,13 +11,12 @@ namespace {
 TEST(CupsKeys, TableListsTheTwentySevenKeysInCodecOrder)
 {
     const std::vector<std::string> expected = {
-        "PageSize",     "MediaType",     "InputSlot",      "Duplex",
-        "Resolution",   "Halftone",      "Collate",        "copies",
-        "sides",        "orientation-requested", "landscape", "number-up",
-        "number-up-layout", "page-border", "OutputOrder",  "media",
-        "BookletBinding", "BookletUnit", "Poster",         "SortMethod",
-        "Finisher",     "Staple",        "Puncher",        "PrintBlankPages",
-        "ColorMode",    "TonerSave",     "TextAsBlack",
+        "PageSize",  "MediaType",      "InputSlot",        "Duplex",          "Resolution",
+        "Halftone",  "Collate",        "copies",           "sides",           "orientation-requested",
+        "landscape", "number-up",      "number-up-layout", "page-border",     "OutputOrder",
+        "media",     "BookletBinding", "BookletUnit",      "Poster",          "SortMethod",
+        "Finisher",  "Staple",         "Puncher",          "PrintBlankPages", "ColorMode",
+        "TonerSave", "TextAsBlack",
     };
     ASSERT_EQ(CUPS_KEYS_COUNT, 27);
     std::vector<std::string> keys(CUPS_KEYS, CUPS_KEYS + CUPS_KEYS_COUNT);
@@ -31,6 +30,7 @@ TEST(CupsKeys, EachExportedKeyIsTheTableEntryAtItsPlace)
         int position;
     };
     const Case cases[] = {
+        // clang-format off
         {CUPS_KEY_PAPERSIZE, 0},       {CUPS_KEY_MEDIATYPE, 1},      {CUPS_KEY_PAPERSOURCE, 2},
         {CUPS_KEY_DUPLEX, 3},          {CUPS_KEY_RESOLUTION, 4},     {CUPS_KEY_HALFTONE, 5},
         {CUPS_KEY_COLLATE, 6},         {CUPS_KEY_COPIES, 7},         {CUPS_KEY_SIDES, 8},
@@ -40,6 +40,7 @@ TEST(CupsKeys, EachExportedKeyIsTheTableEntryAtItsPlace)
         {CUPS_KEY_SORTMETHOD, 19},     {CUPS_KEY_FINISHER, 20},      {CUPS_KEY_STAPLE, 21},
         {CUPS_KEY_PUNCHER, 22},        {CUPS_KEY_PRINT_BLANK_PAGE, 23}, {CUPS_KEY_COLORMODE, 24},
         {CUPS_KEY_TONERSAVE, 25},      {CUPS_KEY_TEXT_AS_BLACK, 26},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(c.constant, CUPS_KEYS[c.position]) << c.position;

@@ -8,7 +8,7 @@ TEST(ParseCustomPaperName, ReadsWidthAndHeightAfterThePrefix)
 {
     struct Case {
         const char* name;
-        float width;   // -1: unchanged
+        float width;  // -1: unchanged
         float height;
     };
     const Case cases[] = {

@@ -20,18 +20,28 @@ void Check(WORD (*map)(WORD), const char* name, std::initializer_list<Case> case
 TEST(FinishingMaps, FinisherCodesAndModelIdsPairUp)
 {
     Check(FinisherToModelId, "FinisherToModelId",
-          {{0, 1}, {1, 2}, {2, 5}, {257, 3}, {513, 4}, {514, 6}, {769, 7}, {770, 8}, {771, 9},
+          {{0, 1},
+           {1, 2},
+           {2, 5},
+           {257, 3},
+           {513, 4},
+           {514, 6},
+           {769, 7},
+           {770, 8},
+           {771, 9},
            // 258 is a valid record code without a model finisher.
-           {258, 0}, {3, 0}, {772, 0}, {65536 + 2, 5}});
-    Check(ModelIdToFinisher, "ModelIdToFinisher",
-          {{2, 1}, {3, 257}, {4, 513}, {5, 2}, {6, 514}, {7, 769}, {8, 770}, {9, 771},
-           {1, 0}, {0, 0}, {10, 0}, {99, 0}});
+           {258, 0},
+           {3, 0},
+           {772, 0},
+           {65536 + 2, 5}});
+    Check(
+        ModelIdToFinisher, "ModelIdToFinisher",
+        {{2, 1}, {3, 257}, {4, 513}, {5, 2}, {6, 514}, {7, 769}, {8, 770}, {9, 771}, {1, 0}, {0, 0}, {10, 0}, {99, 0}});
 }
 
 TEST(FinishingMaps, StapleAndPunchCodesAndModelIdsPairUp)
 {
-    Check(StapleToModelId, "StapleToModelId",
-          {{0, 99}, {1, 1}, {3, 3}, {6, 6}, {7, 0}, {99, 0}, {65536 + 4, 4}});
+    Check(StapleToModelId, "StapleToModelId", {{0, 99}, {1, 1}, {3, 3}, {6, 6}, {7, 0}, {99, 0}, {65536 + 4, 4}});
     Check(ModelIdToStaple, "ModelIdToStaple", {{1, 1}, {6, 6}, {0, 0}, {7, 0}, {99, 0}});
     Check(PunchToModelId, "PunchToModelId", {{0, 99}, {1, 3}, {2, 1}, {3, 2}, {4, 0}});
     Check(ModelIdToPunch, "ModelIdToPunch", {{1, 2}, {2, 3}, {3, 1}, {0, 0}, {4, 0}, {99, 0}});

@@ -231,10 +231,11 @@ TEST(OptionCodecGet, EveryKeySetFromAValueGivesItBack)
 
     QueuePpd queue("GC7350.ppd");
     ASSERT_TRUE(queue.IsOpen());
-    const DRVDEVMODE offered = With(BlankRecord(), {
-        {kExtra1, 0x1000 | 0x4000 | 0x10000 | 0x20000 | 0x40000 | 0x100000},
-        {kExtra2, kNupOffered | kBookletOffered | kPosterOffered},
-    });
+    const DRVDEVMODE offered =
+        With(BlankRecord(), {
+                                {kExtra1, 0x1000 | 0x4000 | 0x10000 | 0x20000 | 0x40000 | 0x100000},
+                                {kExtra2, kNupOffered | kBookletOffered | kPosterOffered},
+                            });
     for (int i = 0; i < CUPS_KEYS_COUNT; ++i) {
         const Case& c = cases[static_cast<size_t>(i)];
         EXPECT_STREQ(c.key, CUPS_KEYS[i]);
@@ -269,8 +270,8 @@ TEST(OptionCodecGet, IntToStringGivesTheDecimalText)
         int value;
         const char* text;
     };
-    const Case cases[] = {{0, "0"}, {42, "42"}, {-7, "-7"}, {2147483647, "2147483647"},
-                          {-2147483647 - 1, "-2147483648"}};
+    const Case cases[] = {
+        {0, "0"}, {42, "42"}, {-7, "-7"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
     for (const Case& c : cases) {
         char* text = IntToString(c.value);
         ASSERT_NE(text, nullptr);

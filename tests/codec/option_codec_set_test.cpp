@@ -34,8 +34,7 @@ void RunSetCases(const std::vector<SetCase>& cases)
         DRVDEVMODE record = start;
         EXPECT_EQ(OptionCodec(queue.Handle(), &record, c.key, c.value, nullptr), FLAG_TRUE);
         DRVDEVMODE expected = With(start, c.after);
-        EXPECT_EQ(Differences(record, expected), "")
-            << c.ppd << ": " << c.key << "=" << c.value;
+        EXPECT_EQ(Differences(record, expected), "") << c.ppd << ": " << c.key << "=" << c.value;
         for (const FieldValue& v : c.after) {
             EXPECT_EQ(v.field.get(record), v.value)
                 << c.ppd << ": " << c.key << "=" << c.value << " field " << v.field.name;
@@ -235,7 +234,7 @@ TEST(OptionCodecSet, UnknownKeysAndMissingPpdChangeOnlyWhatNeedsNoPpd)
     EXPECT_EQ(OptionCodec(nullptr, &record, "PageSize", "A4", nullptr), FLAG_TRUE);
     EXPECT_EQ(Differences(record, start), "");
 
-    tagMODELHANDLE noPpd {nullptr, &codectest::RealCups(), nullptr};
+    tagMODELHANDLE noPpd{nullptr, &codectest::RealCups(), nullptr};
     EXPECT_EQ(OptionCodec(&noPpd, &record, "copies", "2", nullptr), FLAG_TRUE);
     EXPECT_EQ(Differences(record, With(start, {{kCopies, 2}, {kFields, 0x100}})), "");
 }

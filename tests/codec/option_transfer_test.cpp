@@ -23,10 +23,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 // Options parsed by the real libcups from an option string, freed at the end of the scope.
 class JobOptions {
 public:
-    explicit JobOptions(const char* text)
-    {
-        m_count = codectest::RealCups().cupsParseOptions(text, 0, &m_options);
-    }
+    explicit JobOptions(const char* text) { m_count = codectest::RealCups().cupsParseOptions(text, 0, &m_options); }
     ~JobOptions() { codectest::RealCups().cupsFreeOptions(m_count, m_options); }
     JobOptions(const JobOptions&) = delete;
     JobOptions& operator=(const JobOptions&) = delete;
@@ -49,13 +46,15 @@ TEST(Options2Devmode, PpdDefaultsFillEveryKeyTheSamplePpdOffers)
     // 600 dpi (quality mode 2), automatic halftone, collated, normal order, colour, no toner save,
     // blank pages printed, no finishing, no booklet (unit "All") and no poster ("None": 1 x 1).
     DRVDEVMODE expected = With(BlankRecord(), {
+                                                  // clang-format off
         {kPaperSize, 9}, {kMediaType, 1}, {kSource, 7}, {kDuplex, 1}, {kQuality, 2},
         {kHalftone, 1}, {kCollate, 1}, {kReverse, 0}, {kBookletUnit, 0}, {kPosterX, 1},
         {kPosterY, 1}, {kSort, 0}, {kFinisher, 0}, {kStaple, 0}, {kPunch, 0}, {kSkipBlank, 0},
         {kColorMode, 2}, {kTonerSave, 0}, {kTextBlack, 0},
         {kFields, 0x2 | 0x2000000 | 0x200 | 0x1000 | 0x400 | 0x8000},
         {kExtra1, 0x1000 | 0x100000 | 0x20000 | 0x10000 | 0x40000 | 0x4000},
-    });
+                                                  // clang-format on
+                                              });
     EXPECT_EQ(Differences(record, expected), "");
 }
 
@@ -67,8 +66,7 @@ TEST(Options2Devmode, JobOptionsOverrideTheDefaultsAndOneLayoutWins)
         std::vector<FieldValue> expected;
     };
     const Case cases[] = {
-        {"GC7350.ppd", "PageSize=Letter copies=3 landscape=true",
-         {{kPaperSize, 1}, {kCopies, 3}, {kOrientation, 2}}},
+        {"GC7350.ppd", "PageSize=Letter copies=3 landscape=true", {{kPaperSize, 1}, {kCopies, 3}, {kOrientation, 2}}},
         // Pages per sheet goes before the poster, whose tiles stay recorded.
         {"GC7350.ppd", "number-up=9 Poster=2x2", {{kNup, 9}, {kLayout, 0x1}, {kPosterX, 2}, {kPosterY, 2}}},
         {"GC7350.ppd", "BookletBinding=Right Poster=3x3", {{kBinding, 2}, {kLayout, 0x2}}},
@@ -78,7 +76,8 @@ TEST(Options2Devmode, JobOptionsOverrideTheDefaultsAndOneLayoutWins)
         // CUPS turns "media" into the page size and media type; the codec itself ignores it.
         {"GC7350.ppd", "media=A5", {{kPaperSize, 11}}},
         {"GC7350.ppd", "Collate=false TextAsBlack=true", {{kCollate, 0}, {kTextBlack, 1}}},
-        {"GM1000.ppd", "Duplex=DuplexTumble number-up=4 page-border=single",
+        {"GM1000.ppd",
+         "Duplex=DuplexTumble number-up=4 page-border=single",
          {{kDuplex, 0}, {kNup, 4}, {kLayout, 0x1}, {kNupBorder, 1}}},
     };
     for (const Case& c : cases) {
@@ -100,8 +99,7 @@ TEST(Options2Devmode, LayoutKeepsOnlyItsFirstBit)
         long after;
     };
     const Case cases[] = {
-        {0x0, 0x0}, {0x5, 0x1}, {0x6, 0x2}, {0xC, 0x4}, {0x8, 0x8}, {0x18, 0x8}, {0x10, 0x10},
-        {0xF, 0x1},
+        {0x0, 0x0}, {0x5, 0x1}, {0x6, 0x2}, {0xC, 0x4}, {0x8, 0x8}, {0x18, 0x8}, {0x10, 0x10}, {0xF, 0x1},
     };
     QueuePpd queue("GM1000.ppd");  // offers no layout option of its own
     ASSERT_TRUE(queue.IsOpen());
@@ -114,13 +112,12 @@ TEST(Options2Devmode, LayoutKeepsOnlyItsFirstBit)
 
 TEST(Options2Devmode, WithoutAPpdOnlyTheJobsOwnKeysApply)
 {
-    tagMODELHANDLE noPpd {nullptr, &codectest::RealCups(), nullptr};
+    tagMODELHANDLE noPpd{nullptr, &codectest::RealCups(), nullptr};
     JobOptions options("copies=4 PageSize=A4 number-up=2 number-up=16");
     DRVDEVMODE record = BlankRecord();
     EXPECT_EQ(Options2Devmode(&noPpd, &record, options.count(), options.options()), 0);
     // libcups keeps the last of two equal names.
-    EXPECT_EQ(Differences(record, With(BlankRecord(), {{kCopies, 4}, {kFields, 0x100}, {kNup, 16},
-                                                       {kLayout, 0x1}})),
+    EXPECT_EQ(Differences(record, With(BlankRecord(), {{kCopies, 4}, {kFields, 0x100}, {kNup, 16}, {kLayout, 0x1}})),
               "");
 }
 
@@ -152,15 +149,18 @@ TEST(DevmodeToOptions, GivesEveryKeyWithAValueInTableOrderAndNeverMedia)
     handle.pCupsFunc = &recording;
 
     DRVDEVMODE record = With(BlankRecord(), {
+                                                // clang-format off
         {kPaperSize, 9}, {kMediaType, 1}, {kSource, 7}, {kDuplex, 2}, {kQuality, 2},
         {kHalftone, 1}, {kCollate, 1}, {kCopies, 2}, {kOrientation, 2},
         {kExtra2, 0x8 | 0x4 | 0x10}, {kLayout, 0x1}, {kNup, 4}, {kNupOrder, 1}, {kNupBorder, 1},
         {kExtra1, 0x1000 | 0x100000 | 0x20000 | 0x10000 | 0x40000 | 0x4000}, {kReverse, 1},
         {kSort, 2}, {kFinisher, 1}, {kStaple, 1}, {kPunch, 3}, {kSkipBlank, 0},
         {kColorMode, 2}, {kTonerSave, 0}, {kTextBlack, 0},
-    });
+                                                // clang-format on
+                                            });
     // "sides", "orientation-requested" and "media" give nothing; booklet and poster are off.
     const Pairs expected = {
+        // clang-format off
         {"PageSize", "A4"}, {"MediaType", "Plain"}, {"InputSlot", "Auto"},
         {"Duplex", "DuplexNoTumble"}, {"Resolution", "600dpi"}, {"Halftone", "Auto"},
         {"Collate", "True"}, {"copies", "2"}, {"landscape", "true"}, {"number-up", "4"},
@@ -169,6 +169,7 @@ TEST(DevmodeToOptions, GivesEveryKeyWithAValueInTableOrderAndNeverMedia)
         {"SortMethod", "Sort"}, {"Finisher", "Offset"}, {"Staple", "TopLeft"},
         {"Puncher", "ThreeHoles"}, {"PrintBlankPages", "True"}, {"ColorMode", "Color"},
         {"TonerSave", "Off"}, {"TextAsBlack", "False"},
+        // clang-format on
     };
 
     g_added.clear();
@@ -189,16 +190,28 @@ TEST(DevmodeToOptions, OptionsReadBackGiveTheSameRecordValues)
     };
     const Case cases[] = {
         {"GC7350.ppd",
+         // clang-format off
          {{kPaperSize, 13}, {kMediaType, 6}, {kSource, 4}, {kDuplex, 3}, {kQuality, 3},
           {kHalftone, 2}, {kCollate, 0}, {kCopies, 7},
           {kExtra2, 0x4}, {kLayout, 0x2}, {kBinding, 1}, {kBookletUnit, 8},
           {kExtra1, 0x1000 | 0x100000 | 0x20000 | 0x10000 | 0x40000 | 0x4000}, {kSort, 4},
           {kFinisher, 2}, {kStaple, 2}, {kPunch, 2}, {kSkipBlank, 1}, {kColorMode, 1},
           {kTonerSave, 1}, {kTextBlack, 1}}},
+        // clang-format on
         {"GM4150.ppd",
-         {{kPaperSize, 1}, {kMediaType, 7}, {kSource, 2}, {kDuplex, 2}, {kQuality, 4},
-          {kCollate, 1}, {kCopies, 12}, {kOrientation, 2}, {kExtra2, 0x10}, {kLayout, 0x4},
-          {kPosterX, 2}, {kPosterY, 1}, {kTonerSave, 1}}},
+         {{kPaperSize, 1},
+          {kMediaType, 7},
+          {kSource, 2},
+          {kDuplex, 2},
+          {kQuality, 4},
+          {kCollate, 1},
+          {kCopies, 12},
+          {kOrientation, 2},
+          {kExtra2, 0x10},
+          {kLayout, 0x4},
+          {kPosterX, 2},
+          {kPosterY, 1},
+          {kTonerSave, 1}}},
     };
     for (const Case& c : cases) {
         QueuePpd queue(c.ppd);

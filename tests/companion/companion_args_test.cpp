@@ -33,7 +33,10 @@ TEST(CompanionArgs, ReadsTheTwoFormsOfTheSettingsProgram)
         std::string ppd;
     };
     const Case cases[] = {
-        {{"-S", "-pgc", "-oPageSize=A4", "-oDuplex=DuplexNoTumble"}, Mode::StoreDefaults, "gc",
+        {{"-S", "-pgc", "-oPageSize=A4", "-oDuplex=DuplexNoTumble"},
+         Mode::StoreDefaults,
+         "gc",
+         // clang-format off
          {{"PageSize", "A4"}, {"Duplex", "DuplexNoTumble"}}, ""},
         {{"-S", "-p", "gc", "-o", "PageSize=A4"}, Mode::StoreDefaults, "gc", {{"PageSize", "A4"}}, ""},
         {{"-pgc", "-oMediaType=Thick", "-S"}, Mode::StoreDefaults, "gc", {{"MediaType", "Thick"}}, ""},
@@ -42,6 +45,7 @@ TEST(CompanionArgs, ReadsTheTwoFormsOfTheSettingsProgram)
         {{"-C", "-pgc", "-c/tmp/20261211_101010.ppd"}, Mode::InstallPpd, "gc", {}, "/tmp/20261211_101010.ppd"},
         {{"-C", "-p", "Office-Colour_2", "-c", "/tmp/x.ppd"}, Mode::InstallPpd, "Office-Colour_2", {}, "/tmp/x.ppd"},
         {{"--help"}, Mode::Help, "", {}, ""},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -19,8 +19,8 @@ TEST(JobDefaults, CopiesLeaveThePpdDefaultsAsTheQueuesCopies)
         int copies;  // 0: refused
     };
     const Case cases[] = {
-        {"1", 1}, {"3", 3}, {"0003", 3}, {"9999", 9999},
-        {"0", 0}, {"10000", 0}, {"-2", 0}, {"+2", 0}, {" 2", 0}, {"2x", 0}, {"1e3", 0}, {"99999999999999999999", 0},
+        {"1", 1},  {"3", 3},  {"0003", 3}, {"9999", 9999}, {"0", 0},   {"10000", 0},
+        {"-2", 0}, {"+2", 0}, {" 2", 0},   {"2x", 0},      {"1e3", 0}, {"99999999999999999999", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -37,7 +37,7 @@ TEST(JobDefaults, CopiesLeaveThePpdDefaultsAsTheQueuesCopies)
         ASSERT_TRUE(taken) << error;
         ASSERT_TRUE(job.copies);
         EXPECT_EQ(*job.copies, c.copies);
-        EXPECT_EQ(defaults, (Defaults {{"PageSize", "A4"}, {"Collate", "True"}})) << "the PPD options stay, in order";
+        EXPECT_EQ(defaults, (Defaults{{"PageSize", "A4"}, {"Collate", "True"}})) << "the PPD options stay, in order";
     }
 
     Defaults none = {{"PageSize", "A4"}};

@@ -29,7 +29,8 @@ TEST(PpdDefaults, SetTheDefaultLinesOfAnOption)
         {"a default line written in other letter case", "*defaultduplex: None\n", "Duplex", "DuplexTumble",
          "*defaultduplex: DuplexTumble\n"},
         {"no default line: one after the opening line",
-         "*OpenUI *PageSizeX: PickOne\n*CloseUI: *PageSizeX\n*OpenUI *Duplex/Two-Sided: PickOne\n*Duplex None/Off: \"\"\n",
+         "*OpenUI *PageSizeX: PickOne\n*CloseUI: *PageSizeX\n*OpenUI *Duplex/Two-Sided: PickOne\n*Duplex None/Off: "
+         "\"\"\n",
          "Duplex", "None",
          "*OpenUI *PageSizeX: PickOne\n*CloseUI: *PageSizeX\n*OpenUI *Duplex/Two-Sided: PickOne\n*DefaultDuplex: None\n"
          "*Duplex None/Off: \"\"\n"},
@@ -50,8 +51,9 @@ TEST(PpdDefaults, SetTheDefaultLinesOfAnOption)
 
 TEST(PpdDefaults, AnOptionTheTextDoesNotHaveIsRefused)
 {
-    for (const std::string& text : {std::string(""), std::string("*DefaultPageSizeX: A4\n*OpenUI *PageSizeX: PickOne\n"),
-                                   std::string("*% *OpenUI *PageSize: PickOne\n*UIConstraints: *PageSize A4\n")}) {
+    for (const std::string& text :
+         {std::string(""), std::string("*DefaultPageSizeX: A4\n*OpenUI *PageSizeX: PickOne\n"),
+          std::string("*% *OpenUI *PageSize: PickOne\n*UIConstraints: *PageSize A4\n")}) {
         SCOPED_TRACE(text);
         std::string changed = text;
         EXPECT_FALSE(orvcompanion::SetPpdDefault(&changed, "PageSize", "A4"));
@@ -71,8 +73,7 @@ TEST(PpdDefaults, AQuotedDefaultIsNotRewritten)
         std::string defaults;
     };
     const Case cases[] = {
-        {"a value over three lines",
-         "*DefaultMediaType: \"Plain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n*% end\"\n"},
+        {"a value over three lines", "*DefaultMediaType: \"Plain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n*% end\"\n"},
         {"a value on one line", "*DefaultMediaType: \"Plain\"\n"},
         {"blanks before the quote, CRLF", "*DefaultMediaType:\t \"Plain\r\n*% end\"\r\n"},
         {"the second default line", "*DefaultMediaType: Plain\n*DefaultMediaType: \"Plain\n*% end\"\n"},
@@ -106,8 +107,7 @@ TEST(PpdDefaults, ALineInsideAnotherStatementsQuotedValueIsLeftAlone)
          "*Duplex None/Off: \"\n*OpenUI *Duplex/Fake: PickOne\n*DefaultDuplex: None\n\"\n" + open + close, true,
          "*Duplex None/Off: \"\n*OpenUI *Duplex/Fake: PickOne\n*DefaultDuplex: None\n\"\n" + open +
              "*DefaultDuplex: DuplexNoTumble\n" + close},
-        {"a comment with a quote opens nothing",
-         "*% a \"quoted\n" + open + "*DefaultDuplex: None\n" + close, true,
+        {"a comment with a quote opens nothing", "*% a \"quoted\n" + open + "*DefaultDuplex: None\n" + close, true,
          "*% a \"quoted\n" + open + "*DefaultDuplex: DuplexNoTumble\n" + close},
     };
     for (const Case& c : cases) {

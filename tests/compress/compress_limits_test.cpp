@@ -133,6 +133,7 @@ TEST_F(CompressLimits, MalformedBlockIsRefusedWithoutWriting)
         void (*spoil)(tagCOMPRESSPARAMS&);
     };
     const Case cases[] = {
+        // clang-format off
         {"layout tag", [](tagCOMPRESSPARAMS& p) { p.abLayoutTag[2] = 7; }},
         {"no output buffer", [](tagCOMPRESSPARAMS& p) { p.pOutput = nullptr; }},
         {"no rows", [](tagCOMPRESSPARAMS& p) { p.pFirstRow = nullptr; }},
@@ -141,6 +142,7 @@ TEST_F(CompressLimits, MalformedBlockIsRefusedWithoutWriting)
         {"row count 0", [](tagCOMPRESSPARAMS& p) { p.dwRows = 0; p.wRows = 0; }},
         {"row counts differ", [](tagCOMPRESSPARAMS& p) { p.wRows = static_cast<WORD>(p.dwRows - 1); }},
         {"no second work row", [](tagCOMPRESSPARAMS& p) { p.apWorkRow[1] = nullptr; }},
+        // clang-format on
     };
     const std::vector<uint8_t> plane = orvtest::MakePlane(PlanePattern::TextLike, 100, 20);
     for (const Case& c : cases) {

@@ -30,11 +30,13 @@ TEST_F(CompressRoundTrip, EveryPatternDecodesToTheSameRows)
         unsigned rows;
     };
     const Case cases[] = {
+        // clang-format off
         {PlanePattern::TextLike, 4960, 512},  // an A4 band at 600 dpi
         {PlanePattern::TextLike, 1000, 100},  {PlanePattern::Solid, 1000, 100},  {PlanePattern::Empty, 1000, 100},
         {PlanePattern::Dither, 1000, 100},    {PlanePattern::Sparse, 1000, 100}, {PlanePattern::Noise, 256, 64},
         {PlanePattern::TextLike, 13, 40},     // width not a multiple of 8
         {PlanePattern::Dither, 1, 5},         {PlanePattern::Solid, 9, 1},       {PlanePattern::Empty, 65535, 2},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(orvtest::PatternName(c.pattern)) + " " + std::to_string(c.width) + "x" +
@@ -100,8 +102,8 @@ TEST_F(CompressRoundTrip, OptionByteSelectsTemplateAndPrediction)
         uint8_t maxShift;
     };
     const Case cases[] = {
-        {0x00, 0x00, 8},   {0x01, 0x40, 8},   {0x02, 0x08, 8},  {0x03, 0x48, 8},
-        {0x06, 0x08, 0},   {0x0A, 0x08, 127}, {0x0E, 0x08, 0},  {0xF2, 0x08, 8},  // high bits ignored
+        {0x00, 0x00, 8}, {0x01, 0x40, 8},   {0x02, 0x08, 8}, {0x03, 0x48, 8},
+        {0x06, 0x08, 0}, {0x0A, 0x08, 127}, {0x0E, 0x08, 0}, {0xF2, 0x08, 8},  // high bits ignored
     };
     const std::vector<uint8_t> plane = orvtest::MakePlane(PlanePattern::Dither, 600, 128);
     for (const Case& c : cases) {

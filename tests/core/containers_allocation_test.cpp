@@ -86,8 +86,7 @@ TEST(ContainersAllocationDeathTest, FailedAllocationThrowsBadAllocAndChangesNoth
 #endif
     const auto nothing = [](Containers&) {};
     const Case cases[] = {
-        {"CWordArray first allocation", nothing,
-         [](Containers& c) { c.words.SetSize(1 << 30); },
+        {"CWordArray first allocation", nothing, [](Containers& c) { c.words.SetSize(1 << 30); },
          [](Containers& c) { return c.words.GetSize() == 0; }},
         {"CWordArray growth",
          [](Containers& c) {
@@ -116,11 +115,9 @@ TEST(ContainersAllocationDeathTest, FailedAllocationThrowsBadAllocAndChangesNoth
              c.objects.Add(nullptr);
              return c.objects.GetSize() == 2;
          }},
-        {"association block", nothing,
-         [](Containers& c) { c.hugeBlocks[1] = nullptr; },
+        {"association block", nothing, [](Containers& c) { c.hugeBlocks[1] = nullptr; },
          [](Containers& c) { return c.hugeBlocks.GetCount() == 0 && c.hugeBlocks.GetStartPosition() == nullptr; }},
-        {"bucket table",
-         [](Containers& c) { c.objectMap.SetAt(0x0012, &c.object); },
+        {"bucket table", [](Containers& c) { c.objectMap.SetAt(0x0012, &c.object); },
          [](Containers& c) { c.objectMap.InitHashTable(1u << 28, true); },
          [](Containers& c) {
              CObject* value = nullptr;

@@ -77,7 +77,8 @@ bool ThrowsInvalidArg(F&& f)
 }
 
 template <typename A>
-class ArrayTest : public ::testing::Test {};
+class ArrayTest : public ::testing::Test {
+};
 
 using AllArrays = ::testing::Types<CObArray, CWordArray, CDWordArray>;
 TYPED_TEST_SUITE(ArrayTest, AllArrays);
@@ -106,7 +107,8 @@ TYPED_TEST(ArrayTest, BadArgumentsThrowAndChangeNothing)
         {"InsertAt inside, size overflows", [&](A& a) { a.InsertAt(1, x, INT_MAX); }},
         {"InsertAt beyond the end, size overflows", [&](A& a) { a.InsertAt(INT_MAX - 1, x, 2); }},
         {"InsertAt(0, NULL array)", [](A& a) { a.InsertAt(0, static_cast<const A*>(nullptr)); }},
-        {"InsertAt(-1, array)", [](A& a) {
+        {"InsertAt(-1, array)",
+         [](A& a) {
              A other;
              Fill(other, {7});
              a.InsertAt(-1, &other);
@@ -145,44 +147,48 @@ TYPED_TEST(ArrayTest, EditsAtTheEdgesOfTheRange)
         {"InsertAt(size, e, 1)", [&](A& a) { a.InsertAt(4, e5, 1); }, List<A>({1, 2, 3, 4, 5})},
         {"InsertAt beyond the end zero-fills the gap", [&](A& a) { a.InsertAt(6, e5, 2); },
          List<A>({1, 2, 3, 4, 0, 0, 5, 5})},
-        {"SetAtGrow beyond the end zero-fills the gap", [&](A& a) { a.SetAtGrow(5, e5); },
-         List<A>({1, 2, 3, 4, 0, 5})},
+        {"SetAtGrow beyond the end zero-fills the gap", [&](A& a) { a.SetAtGrow(5, e5); }, List<A>({1, 2, 3, 4, 0, 5})},
         {"SetAtGrow inside", [&](A& a) { a.SetAtGrow(0, e5); }, List<A>({5, 2, 3, 4})},
         {"ElementAt writes through", [&](A& a) { a.ElementAt(2) = e5; }, List<A>({1, 2, 5, 4})},
         {"operator[] writes through", [&](A& a) { a[3] = e5; }, List<A>({1, 2, 3, 5})},
-        {"InsertAt(2, array) keeps the array's order", [](A& a) {
+        {"InsertAt(2, array) keeps the array's order",
+         [](A& a) {
              A other;
              Fill(other, {7, 8, 6});
              a.InsertAt(2, &other);
          },
          List<A>({1, 2, 7, 8, 6, 3, 4})},
-        {"InsertAt(size + 1, array)", [](A& a) {
+        {"InsertAt(size + 1, array)",
+         [](A& a) {
              A other;
              Fill(other, {7, 8});
              a.InsertAt(5, &other);
          },
          List<A>({1, 2, 3, 4, 0, 7, 8})},
-        {"InsertAt of an empty array", [](A& a) {
+        {"InsertAt of an empty array",
+         [](A& a) {
              A other;
              a.InsertAt(1, &other);
          },
          List<A>({1, 2, 3, 4})},
-        {"InsertAt of the array into itself", [](A& a) { a.InsertAt(1, &a); },
-         List<A>({1, 1, 2, 3, 4, 2, 3, 4})},
-        {"Copy from another array", [](A& a) {
+        {"InsertAt of the array into itself", [](A& a) { a.InsertAt(1, &a); }, List<A>({1, 1, 2, 3, 4, 2, 3, 4})},
+        {"Copy from another array",
+         [](A& a) {
              A other;
              Fill(other, {7, 8});
              a.Copy(other);
          },
          List<A>({7, 8})},
-        {"Copy from an empty array", [](A& a) {
+        {"Copy from an empty array",
+         [](A& a) {
              A other;
              a.Copy(other);
          },
          List<A>({})},
         {"Copy onto itself", [](A& a) { a.Copy(a); }, List<A>({1, 2, 3, 4})},
         {"RemoveAll", [](A& a) { a.RemoveAll(); }, List<A>({})},
-        {"RemoveAll then Add", [&](A& a) {
+        {"RemoveAll then Add",
+         [&](A& a) {
              a.RemoveAll();
              a.Add(e5);
          },
@@ -303,7 +309,8 @@ TEST(ObArray, AppendOntoItselfThrows)
 }
 
 template <typename A>
-class ValueArrayTest : public ::testing::Test {};
+class ValueArrayTest : public ::testing::Test {
+};
 
 using ValueArrays = ::testing::Types<CWordArray, CDWordArray>;
 TYPED_TEST_SUITE(ValueArrayTest, ValueArrays);

@@ -45,14 +45,21 @@ TEST(MapWordToPtr, IteratesBucketByBucketNewestFirst)
         {"same bucket: later insertion first", false, 0, false, {0x0012, 0x001F}, {0x001F, 0x0012}},
         {"low four bits share bucket 0", false, 0, false, {0x0000, 0x0001, 0x000F}, {0x000F, 0x0001, 0x0000}},
         // 0x0110 -> 17 mod 17 = 0; 0xFFFF -> 4095 mod 17 = 15.
-        {"17 buckets by default", false, 0, false,
+        {"17 buckets by default",
+         false,
+         0,
+         false,
          {0x0010, 0x0110, 0x0005, 0x0020, 0xFFFF, 0x001F},
          {0x0005, 0x0110, 0x001F, 0x0010, 0x0020, 0xFFFF}},
         {"bucket count 0 means 17", true, 0, true, {0x0000, 0x0110, 0x0100}, {0x0110, 0x0000, 0x0100}},
         // 0x0040 -> 4 mod 4 = 0; 0x0030 -> 3.
         {"4 buckets", true, 4, true, {0x0030, 0x0040, 0x0010, 0x0000}, {0x0000, 0x0040, 0x0010, 0x0030}},
-        {"4 buckets allocated at the first insertion", true, 4, false,
-         {0x0030, 0x0040, 0x0010, 0x0000}, {0x0000, 0x0040, 0x0010, 0x0030}},
+        {"4 buckets allocated at the first insertion",
+         true,
+         4,
+         false,
+         {0x0030, 0x0040, 0x0010, 0x0000},
+         {0x0000, 0x0040, 0x0010, 0x0030}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

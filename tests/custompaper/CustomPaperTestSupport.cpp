@@ -99,7 +99,7 @@ std::string ReadBytes(const std::string& path)
 
 tagCUSTOMPAPER PaperNamed(const std::string& name)
 {
-    tagCUSTOMPAPER paper {};
+    tagCUSTOMPAPER paper{};
     std::strncpy(paper.szName, name.c_str(), sizeof paper.szName - 1);
     return paper;
 }
@@ -160,8 +160,10 @@ std::string LibcupsDefaultChoice(const std::string& path, const char* option)
 }
 
 const char* const kLabelLines[4] = {
-    "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% ID=457\"\n",
-    "*PageRegion userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% ID=457\"\n",
+    "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% "
+    "ID=457\"\n",
+    "*PageRegion userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% "
+    "ID=457\"\n",
     "*ImageableArea userpaper457/Label 100.0 x 150.0 mm: \"12 12 271 413\"\n",
     "*PaperDimension userpaper457/Label 3.94 x 5.91 in: \"283 425\"\n",
 };

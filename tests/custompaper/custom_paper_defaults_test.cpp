@@ -14,8 +14,8 @@ namespace {
 using orvtest::ReadBytes;
 using orvtest::Replaced;
 
-const char* const kDefaultLines[] = {"*DefaultPageSize: ", "*DefaultPageRegion: ", "*DefaultImageableArea: ",
-                                     "*DefaultPaperDimension: "};
+const char* const kDefaultLines[] = {
+    "*DefaultPageSize: ", "*DefaultPageRegion: ", "*DefaultImageableArea: ", "*DefaultPaperDimension: "};
 
 // The fixture with every paper default set to choice, as the companion program writes them.
 std::string WithDefaults(std::string text, const std::string& choice)
@@ -66,11 +66,13 @@ TEST(PaperDefaults, DefaultsThatNameAPaperStay)
     const std::string withLabel = made.WriteFile("label.ppd", WithDefaults(orvtest::SmallPpd(), "userpaper457"));
     ASSERT_EQ(1, AddCustomPaperToPpd(withLabel.c_str(), "userpaper457", &label, 457, 1, 100.0, 150.0));
     const Case cases[] = {
+        // clang-format off
         {"the model's papers", orvtest::SmallPpd()},
         {"a custom paper that is there", ReadBytes(withLabel)},
         {"another letter case", WithDefaults(orvtest::SmallPpd(), "a4")},
         {"an imageable area left unknown", Replaced(orvtest::SmallPpd(), "*DefaultImageableArea: A4", "*DefaultImageableArea: Unknown")},
         {"CRLF lines", orvtest::WithCrLf(orvtest::SmallPpd())},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -46,22 +46,27 @@ struct FormatCase {
 
 const FormatCase kFormatCases[] = {
     {"millimetre page size", PaperLine::PageSize, "userpaper457", "Label", 457, 1, 100.0, 150.0,
-     "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% ID=457\"\n"},
+     "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% "
+     "ID=457\"\n"},
     {"millimetre page region", PaperLine::PageRegion, "userpaper457", "Label", 457, 1, 100.0, 150.0,
-     "*PageRegion userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% ID=457\"\n"},
+     "*PageRegion userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% "
+     "ID=457\"\n"},
     {"imageable area, 12 points off every side", PaperLine::ImageableArea, "userpaper457", "Label", 457, 1, 100.0,
      150.0, "*ImageableArea userpaper457/Label 100.0 x 150.0 mm: \"12 12 271 413\"\n"},
     {"paper dimension in inches", PaperLine::PaperDimension, "userpaper457", "Label", 457, 1, 100.0, 150.0,
      "*PaperDimension userpaper457/Label 3.94 x 5.91 in: \"283 425\"\n"},
     {"inch page size", PaperLine::PageSize, "userpaper458", "Photo 4x6", 458, 0, 101.6, 152.4,
-     "*PageSize userpaper458/Photo 4x6 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% ID=458\"\n"},
+     "*PageSize userpaper458/Photo 4x6 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% "
+     "ID=458\"\n"},
     {"inch page region", PaperLine::PageRegion, "userpaper458", "Photo 4x6", 458, 0, 101.6, 152.4,
-     "*PageRegion userpaper458/Photo 4x6 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% ID=458\"\n"},
+     "*PageRegion userpaper458/Photo 4x6 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% "
+     "ID=458\"\n"},
     {"an inch paper's imageable area stays in millimetres", PaperLine::ImageableArea, "userpaper458", "Photo 4x6", 458,
      0, 101.6, 152.4, "*ImageableArea userpaper458/Photo 4x6 101.6 x 152.4 mm: \"12 12 276 420\"\n"},
     // 297 mm is 841.9 points: rounded half up, not cut, to 842.
     {"points rounded half up", PaperLine::PageSize, "userpaper600", "A4 again", 600, 1, 210.0, 297.0,
-     "*PageSize userpaper600/A4 again 210.0 x 297.0 mm: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice %% ID=600\"\n"},
+     "*PageSize userpaper600/A4 again 210.0 x 297.0 mm: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice %% "
+     "ID=600\"\n"},
     {"inches rounded to hundredths", PaperLine::PaperDimension, "userpaper600", "A4 again", 600, 1, 210.0, 297.0,
      "*PaperDimension userpaper600/A4 again 8.27 x 11.69 in: \"595 842\"\n"},
     {"millimetres rounded to tenths", PaperLine::ImageableArea, "userpaper32767", "Odd", 32767, 1, 99.96, 120.04,
@@ -122,25 +127,32 @@ std::vector<ReadCase> ReadCases()
         {"a written millimetre paper", orvtest::kLabelLines[0], "userpaper457", "Label", 457, 1, 100.0, 150.0},
         {"its page-region line reads the same", orvtest::kLabelLines[1], "userpaper457", "Label", 457, 1, 100.0, 150.0},
         {"an inch paper is read in millimetres",
-         PageSizeLine("userpaper458/Photo 4x6 4.00 x 6.00 in", "<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% ID=458"),
+         PageSizeLine("userpaper458/Photo 4x6 4.00 x 6.00 in",
+                      "<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% ID=458"),
          "userpaper458", "Photo 4x6", 458, 0, 101.6, 152.4},
         {"a name with blanks, doubled ones too", PageSizeLine("userpaper459/My  big paper 210.0 x 400.0 mm", kCode457),
          "userpaper459", "My  big paper", 457, 1, 210.0, 400.0},
-        {"the width is read after a name ending in digits", PageSizeLine("userpaper460/Size 5 120.5 x 180.0 mm", kCode457),
-         "userpaper460", "Size 5", 457, 1, 120.5, 180.0},
-        {"an empty name", PageSizeLine("userpaper461/ 100.0 x 150.0 mm", kCode457), "userpaper461", "", 457, 1, 100.0, 150.0},
-        {"a line ending in a carriage return", std::string(orvtest::kLabelLines[0]).insert(std::strlen(orvtest::kLabelLines[0]) - 1, "\r"),
-         "userpaper457", "Label", 457, 1, 100.0, 150.0},
+        {"the width is read after a name ending in digits",
+         PageSizeLine("userpaper460/Size 5 120.5 x 180.0 mm", kCode457), "userpaper460", "Size 5", 457, 1, 120.5,
+         180.0},
+        {"an empty name", PageSizeLine("userpaper461/ 100.0 x 150.0 mm", kCode457), "userpaper461", "", 457, 1, 100.0,
+         150.0},
+        {"a line ending in a carriage return",
+         std::string(orvtest::kLabelLines[0]).insert(std::strlen(orvtest::kLabelLines[0]) - 1, "\r"), "userpaper457",
+         "Label", 457, 1, 100.0, 150.0},
         {"a code without a page size", PageSizeLine("userpaper470/Card 90.0 x 55.0 mm", "%% ID=470"), "userpaper470",
          "Card", 470, 1, 90.0, 55.0},
         {"without a page-size code a name still holds blanks",
-         PageSizeLine("userpaper470/My Card 90.0 x 55.0 mm", "%% ID=470"), "userpaper470", "My Card", 470, 1, 90.0, 55.0},
+         PageSizeLine("userpaper470/My Card 90.0 x 55.0 mm", "%% ID=470"), "userpaper470", "My Card", 470, 1, 90.0,
+         55.0},
         {"a name that ends like a size", PageSizeLine("userpaper472/Half 5 x 7 in 90.0 x 55.0 mm", kCode457),
          "userpaper472", "Half 5 x 7 in", 457, 1, 90.0, 55.0},
-        {"hex codes in the name are what libcups shows", PageSizeLine("userpaper473/<C9>tiquette <3C>1 90.0 x 55.0 mm", kCode457),
-         "userpaper473", "\xC3\x89tiquette <1", 457, 1, 90.0, 55.0},
-        {"ISO-8859-1 bytes of the name are read as UTF-8", PageSizeLine("userpaper474/\xC9t\xE9 90.0 x 55.0 mm", kCode457),
-         "userpaper474", "\xC3\x89t\xC3\xA9", 457, 1, 90.0, 55.0},
+        {"hex codes in the name are what libcups shows",
+         PageSizeLine("userpaper473/<C9>tiquette <3C>1 90.0 x 55.0 mm", kCode457), "userpaper473",
+         "\xC3\x89tiquette <1", 457, 1, 90.0, 55.0},
+        {"ISO-8859-1 bytes of the name are read as UTF-8",
+         PageSizeLine("userpaper474/\xC9t\xE9 90.0 x 55.0 mm", kCode457), "userpaper474", "\xC3\x89t\xC3\xA9", 457, 1,
+         90.0, 55.0},
         {"the id marker in any letter case", PageSizeLine("userpaper471/Card 90.0 x 55.0 mm", "%% id=471"),
          "userpaper471", "Card", 471, 1, 90.0, 55.0},
         {"the largest id the paper field holds", PageSizeLine("userpaper32767/Card 90.0 x 55.0 mm", "%% ID=32767"),
@@ -150,8 +162,9 @@ std::vector<ReadCase> ReadCases()
         {"a name of 127 bytes", PageSizeLine("k/" + name127 + " 90.0 x 55.0 mm", kCode457), "k", name127.c_str(), 457,
          1, 90.0, 55.0},
         // No custom paper:
-        {"a standard paper, id 9", PageSizeLine("A4/A4 (210 x 297 mm)", "<</PageSize[595 842]/ImagingBBox null>>setpagedevice %% ID=9"),
-         nullptr},
+        {"a standard paper, id 9",
+         PageSizeLine("A4/A4 (210 x 297 mm)", "<</PageSize[595 842]/ImagingBBox null>>setpagedevice %% ID=9"), nullptr},
+        // clang-format off
         {"id 456, the last of the driver's own", PageSizeLine("userpaper456/Card 90.0 x 55.0 mm", "%% ID=456"), nullptr},
         {"id 32768 does not fit the paper field", PageSizeLine("userpaper1/Card 90.0 x 55.0 mm", "%% ID=32768"), nullptr},
         {"an id of many digits", PageSizeLine("userpaper1/Card 90.0 x 55.0 mm", "%% ID=99999999999999999999457"), nullptr},
@@ -169,6 +182,7 @@ std::vector<ReadCase> ReadCases()
         {"an empty keyword", PageSizeLine("/Card 90.0 x 55.0 mm", kCode457), nullptr},
         {"a keyword of 128 bytes", PageSizeLine(long128 + "/Card 90.0 x 55.0 mm", kCode457), nullptr},
         {"a name of 128 bytes", PageSizeLine("k/" + name128 + " 90.0 x 55.0 mm", kCode457), nullptr},
+        // clang-format on
         {"a name of 127 bytes that is 128 bytes of UTF-8",
          PageSizeLine("k/" + std::string(126, 'n') + "\xE9 90.0 x 55.0 mm", kCode457), nullptr},
         {"a hex line feed in the name", PageSizeLine("userpaper475/A<0A2A>B 90.0 x 55.0 mm", kCode457), nullptr},
@@ -206,8 +220,7 @@ TEST(CustomPaperLines, WrittenChoicesReadBackAsTheirPaper)
             continue;
         }
         SCOPED_TRACE(c.what);
-        const PaperPtr paper =
-            Parse(orv::FormatPaperLine(c.kind, c.keyword, c.name, c.id, c.unit, c.width, c.length));
+        const PaperPtr paper = Parse(orv::FormatPaperLine(c.kind, c.keyword, c.name, c.id, c.unit, c.width, c.length));
         ASSERT_TRUE(paper);
         EXPECT_STREQ(c.keyword, paper->szKeyword);
         EXPECT_STREQ(c.name, paper->szName);
@@ -228,7 +241,8 @@ TEST(CustomPaperLines, EveryCutOfAWrittenLineIsNoPaperUntilItsIdIsWhole)
     for (size_t length = 0; length <= line.size(); ++length) {
         SCOPED_TRACE(length);
         tagCUSTOMPAPER paper;
-        const bool read = orv::ParseCustomPaperLine(std::string_view(line).substr(0, length), orv::PpdNameEncoding::Latin1, &paper);
+        const bool read =
+            orv::ParseCustomPaperLine(std::string_view(line).substr(0, length), orv::PpdNameEncoding::Latin1, &paper);
         EXPECT_EQ(length >= idEnd, read);
         if (read) {
             EXPECT_EQ(457, paper.nID);
@@ -245,7 +259,8 @@ TEST(CustomPaperLines, HostileLinesAreReadWithinTheirBounds)
         std::string(1 << 20, 'x'),
         std::string(1 << 20, ' '),
         std::string(1 << 20, '/'),
-        "*PageSize " + std::string(1 << 16, 'k') + "/" + std::string(1 << 16, 'n') + " 1.0 x 1.0 mm: \"" + kCode457 + "\"",
+        "*PageSize " + std::string(1 << 16, 'k') + "/" + std::string(1 << 16, 'n') + " 1.0 x 1.0 mm: \"" + kCode457 +
+            "\"",
         "*PageSize k/" + std::string(1 << 16, '9') + " x " + std::string(1 << 16, '9') + " mm: \"" + kCode457 + "\"",
         "*PageSize k/n 1." + std::string(400, '0') + "1 x 1 mm: \"%% ID=457\"",
         "*PageSize k/n 1 x 1 m",

@@ -72,8 +72,7 @@ TEST(CustomPaperNames, ReadBackThroughLibcupsExactlyAsTyped)
         bool found = false;
         EXPECT_EQ(c.name + " 100.0 x 150.0 mm", orvtest::LibcupsChoiceText(path, "PageSize", "userpaper457", &found));
         EXPECT_TRUE(found);
-        EXPECT_EQ(c.name + " 100.0 x 150.0 mm",
-                  orvtest::LibcupsChoiceText(path, "PageRegion", "userpaper457", &found));
+        EXPECT_EQ(c.name + " 100.0 x 150.0 mm", orvtest::LibcupsChoiceText(path, "PageRegion", "userpaper457", &found));
         int count = 0;
         tagCUSTOMPAPER* read = ReadCustomPapersFromPpd(path.c_str(), &count);
         ASSERT_EQ(1, count);
@@ -127,7 +126,7 @@ TEST(CustomPaperNames, TheRoomFollowsTheLongestSizeText)
         double length;
         int room;
     };
-    for (const Case& c : {Case {1000.0, 2000.0, 60}, Case {215.9, 279.4, 62}, Case {10.0, 20.0, 64}}) {
+    for (const Case& c : {Case{1000.0, 2000.0, 60}, Case{215.9, 279.4, 62}, Case{10.0, 20.0, 64}}) {
         SCOPED_TRACE(c.width);
         for (const int length : {c.room, c.room + 1}) {
             orvtest::ScratchDir dir;
@@ -143,19 +142,21 @@ TEST(CustomPaperNames, TheRoomFollowsTheLongestSizeText)
 TEST(CustomPaperNames, HandWrittenNamesReadAsLibcupsShowsThem)
 {
     const char* const written[] = {
-        "<C9>tiquette",    // a hex byte
-        "<c9 e9>t",        // hex pairs end at the first byte that is no pair
-        "A<4 B> C",        // an odd digit is dropped, the rest up to ">" too
-        "<zz> and <",      // "<" without a hex digit is itself
-        "Caf\xE9",         // an ISO-8859-1 byte
-        "\x80 control",    // a byte of the C1 range
+        "<C9>tiquette",  // a hex byte
+        "<c9 e9>t",      // hex pairs end at the first byte that is no pair
+        "A<4 B> C",      // an odd digit is dropped, the rest up to ">" too
+        "<zz> and <",    // "<" without a hex digit is itself
+        "Caf\xE9",       // an ISO-8859-1 byte
+        "\x80 control",  // a byte of the C1 range
     };
     for (const char* name : written) {
         SCOPED_TRACE(name);
         orvtest::ScratchDir dir;
-        const std::string line = std::string("*PageSize userpaper457/") + name +
-                                 " 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% ID=457\"\n";
-        const std::string path = dir.WriteFile("q.ppd", orvtest::InsertedBefore(orvtest::SmallPpd(), "*CloseUI: *PageSize", line));
+        const std::string line =
+            std::string("*PageSize userpaper457/") + name +
+            " 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% ID=457\"\n";
+        const std::string path =
+            dir.WriteFile("q.ppd", orvtest::InsertedBefore(orvtest::SmallPpd(), "*CloseUI: *PageSize", line));
         bool found = false;
         const std::string shown = orvtest::LibcupsChoiceText(path, "PageSize", "userpaper457", &found);
         ASSERT_TRUE(found);
@@ -167,9 +168,9 @@ TEST(CustomPaperNames, HandWrittenNamesReadAsLibcupsShowsThem)
     }
     // A hex string that swallows the size leaves libcups a text without one: no custom paper.
     orvtest::ScratchDir dir;
-    const std::string path = dir.WriteFile(
-        "q.ppd", orvtest::InsertedBefore(orvtest::SmallPpd(), "*CloseUI: *PageSize",
-                                         "*PageSize userpaper457/A<4 100.0 x 150.0 mm: \"%% ID=457\"\n"));
+    const std::string path =
+        dir.WriteFile("q.ppd", orvtest::InsertedBefore(orvtest::SmallPpd(), "*CloseUI: *PageSize",
+                                                       "*PageSize userpaper457/A<4 100.0 x 150.0 mm: \"%% ID=457\"\n"));
     bool found = false;
     EXPECT_EQ("A", orvtest::LibcupsChoiceText(path, "PageSize", "userpaper457", &found));
     int count = -1;
@@ -188,19 +189,22 @@ TEST(RemoveCustomPaper, RemovesEveryPaperTheReaderLists)
         std::string code;
     };
     const Case cases[] = {
+        // clang-format off
         {"My Card 90.0 x 55.0 mm", "\"%% ID=470\""},  // no page-size code, a blank in the name
         {"Card\t90.0 x 55.0 mm", pageSizeCode},        // a tab before the size
         {"Card 90 x 55 mm", pageSizeCode},              // whole numbers
         {"Card 90.0  x  55.0 mm ", pageSizeCode},       // more blanks
         {"Card 90.0 x 55.0 millimetres", pageSizeCode}, // a unit word of its own
         {"Card 3.54 x 2.17 inches", pageSizeCode},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.translation);
         const std::string choice = std::string("userpaper470/") + c.translation + ": ";
-        std::string text = orvtest::InsertedBefore(orvtest::SmallPpd(), "*CloseUI: *PageSize",
-                                                   "*PageSize " + choice + c.code + "\n");
-        text = orvtest::InsertedBefore(text, "*ImageableArea Letter", "*ImageableArea " + choice + "\"12 12 243 144\"\n");
+        std::string text =
+            orvtest::InsertedBefore(orvtest::SmallPpd(), "*CloseUI: *PageSize", "*PageSize " + choice + c.code + "\n");
+        text =
+            orvtest::InsertedBefore(text, "*ImageableArea Letter", "*ImageableArea " + choice + "\"12 12 243 144\"\n");
         orvtest::ScratchDir dir;
         const std::string path = dir.WriteFile("q.ppd", text);
         int count = 0;

@@ -38,7 +38,8 @@ Read ReadPapers(const std::string& path)
 }
 
 const std::string kCard =
-    "*PageSize userpaper460/Business Card 90.0 x 55.0 mm: \"<</PageSize[255 156]/ImagingBBox null>>setpagedevice %% ID=460\"\n";
+    "*PageSize userpaper460/Business Card 90.0 x 55.0 mm: \"<</PageSize[255 156]/ImagingBBox null>>setpagedevice %% "
+    "ID=460\"\n";
 const std::string kPhoto =
     "*PageSize userpaper458/Photo 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% ID=458\"\n";
 
@@ -82,9 +83,9 @@ TEST(ReadCustomPapers, LinesOutsideThePageSizeOptionAreNotPapers)
     orvtest::ScratchDir dir;
     std::string ppd = orvtest::SmallPpd();
     ppd = InsertedBefore(ppd, "*CloseUI: *PageRegion", orvtest::kLabelLines[1]);
-    ppd = InsertedBefore(ppd, "*CloseUI: *InputSlot", kCard);       // in another option
-    ppd = InsertedBefore(ppd, "*OpenUI *InputSlot", kPhoto);        // before any option
-    ppd += kCard;                                                    // after the last one
+    ppd = InsertedBefore(ppd, "*CloseUI: *InputSlot", kCard);  // in another option
+    ppd = InsertedBefore(ppd, "*OpenUI *InputSlot", kPhoto);   // before any option
+    ppd += kCard;                                              // after the last one
     EXPECT_TRUE(ReadPapers(dir.WriteFile("q.ppd", ppd)).null);
 }
 

@@ -68,7 +68,7 @@ TEST(AddCustomPaper, WritesTheFourLinesInsideTheirOptionsAndGroups)
     const std::string path = dir.WriteFile("q.ppd", ppd);
     ASSERT_EQ(1, AddLabel(path));
     EXPECT_EQ(SmallPpdWithLabel(ppd), ReadBytes(path));
-    EXPECT_EQ(std::vector<std::string> {"q.ppd"}, DirectoryEntries(dir.path())) << "no temporary file is left";
+    EXPECT_EQ(std::vector<std::string>{"q.ppd"}, DirectoryEntries(dir.path())) << "no temporary file is left";
 }
 
 TEST(AddCustomPaper, KeepsCarriageReturnsNulBytesAndCommentsAroundTheGroups)
@@ -82,8 +82,9 @@ TEST(AddCustomPaper, KeepsCarriageReturnsNulBytesAndCommentsAroundTheGroups)
         {"CRLF lines", orvtest::WithCrLf(orvtest::SmallPpd())},
         {"a NUL byte", Replaced(orvtest::SmallPpd(), "*FormatVersion", nul + "*FormatVersion")},
         {"comments and blank lines after the default lines",
-         Replaced(Replaced(orvtest::SmallPpd(), "*DefaultImageableArea: A4\n", "*DefaultImageableArea: A4\n*% areas\n\n"),
-                  "*DefaultPaperDimension: A4\n", "*DefaultPaperDimension: A4\n   \n")},
+         Replaced(
+             Replaced(orvtest::SmallPpd(), "*DefaultImageableArea: A4\n", "*DefaultImageableArea: A4\n*% areas\n\n"),
+             "*DefaultPaperDimension: A4\n", "*DefaultPaperDimension: A4\n   \n")},
         {"keywords in other letter case",
          Replaced(Replaced(orvtest::SmallPpd(), "*OpenUI *PageSize/", "*openui *pagesize/"), "*CloseUI: *PageSize",
                   "*CLOSEUI: *PAGESIZE")},
@@ -131,13 +132,17 @@ TEST(AddCustomPaper, RefusesAPpdWhosePlacesAreMissingOrMisplaced)
         {"the page-region option never closes", Replaced(ppd, "*CloseUI: *PageRegion\n", "")},
         {"no imageable-area default", Replaced(ppd, "*DefaultImageableArea: A4\n", "")},
         {"a constraint between the imageable-area default and its group",
-         Replaced(ppd, "*DefaultImageableArea: A4\n", "*DefaultImageableArea: A4\n*UIConstraints: *PageSize A4 *InputSlot Manual\n")},
+         Replaced(ppd, "*DefaultImageableArea: A4\n",
+                  "*DefaultImageableArea: A4\n*UIConstraints: *PageSize A4 *InputSlot Manual\n")},
         {"the imageable-area default after its group",
-         Replaced(Replaced(ppd, "*DefaultImageableArea: A4\n", ""), "*DefaultPaperDimension", "*DefaultImageableArea: A4\n*DefaultPaperDimension")},
+         Replaced(Replaced(ppd, "*DefaultImageableArea: A4\n", ""), "*DefaultPaperDimension",
+                  "*DefaultImageableArea: A4\n*DefaultPaperDimension")},
+        // clang-format off
         {"no paper-dimension default", Replaced(ppd, "*DefaultPaperDimension: A4\n", "")},
         {"the paper-dimension default is the last line", Replaced(ppd, "*DefaultPaperDimension: A4\n", "") + "*DefaultPaperDimension: A4\n"},
         {"the keyword is already a page size", InsertedBefore(ppd, "*CloseUI: *PageSize", kLabelLines[0])},
         {"an empty file", ""},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,7 +150,7 @@ TEST(AddCustomPaper, RefusesAPpdWhosePlacesAreMissingOrMisplaced)
         const std::string path = dir.WriteFile("q.ppd", c.text);
         EXPECT_EQ(0, AddLabel(path));
         EXPECT_EQ(c.text, ReadBytes(path));
-        EXPECT_EQ(std::vector<std::string> {"q.ppd"}, DirectoryEntries(dir.path()));
+        EXPECT_EQ(std::vector<std::string>{"q.ppd"}, DirectoryEntries(dir.path()));
     }
 }
 
@@ -154,7 +159,7 @@ TEST(AddCustomPaper, RefusesWhatCannotBeWritten)
     orvtest::ScratchDir dir;
     const std::string ppd = orvtest::SmallPpd();
     const std::string path = dir.WriteFile("q.ppd", ppd);
-    tagCUSTOMPAPER unterminated {};
+    tagCUSTOMPAPER unterminated{};
     std::memset(unterminated.szName, 'n', sizeof unterminated.szName);
     const std::string keyword128(128, 'k');
     const tagCUSTOMPAPER newline = PaperNamed("Two\nlines");
@@ -285,7 +290,7 @@ int ResultWithFileSizeLimit(rlim_t limit, Rewrite rewrite)
     const pid_t child = fork();
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails with EFBIG instead
-        const rlimit small {limit, limit};
+        const rlimit small{limit, limit};
         if (setrlimit(RLIMIT_FSIZE, &small) != 0) {
             _exit(99);
         }
@@ -303,7 +308,7 @@ TEST(RewriteCustomPaper, AFailingWriteLeavesTheOriginalIntact)
     const std::string path = dir.WriteFile("q.ppd", ppd);
     EXPECT_EQ(0, ResultWithFileSizeLimit(ppd.size() / 2, [&] { return int(AddLabel(path)); }));
     EXPECT_EQ(ppd, ReadBytes(path));
-    EXPECT_EQ(std::vector<std::string> {"q.ppd"}, DirectoryEntries(dir.path()));
+    EXPECT_EQ(std::vector<std::string>{"q.ppd"}, DirectoryEntries(dir.path()));
 
     const std::string withLabel = SmallPpdWithLabel(ppd);
     dir.WriteFile("q.ppd", withLabel);
@@ -311,7 +316,7 @@ TEST(RewriteCustomPaper, AFailingWriteLeavesTheOriginalIntact)
                   return int(RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", &kLabel));
               }));
     EXPECT_EQ(withLabel, ReadBytes(path));
-    EXPECT_EQ(std::vector<std::string> {"q.ppd"}, DirectoryEntries(dir.path()));
+    EXPECT_EQ(std::vector<std::string>{"q.ppd"}, DirectoryEntries(dir.path()));
     // The same rewrite succeeds without the limit: the limit was what failed.
     EXPECT_EQ(1, ResultWithFileSizeLimit(RLIM_INFINITY, [&] {
                   return int(RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", &kLabel));
@@ -349,8 +354,9 @@ TEST(RemoveCustomPaper, RemovesOnlyTheWholeKeywordAndName)
     }
     // A comment or a constraint naming the paper is not one of its lines.
     orvtest::ScratchDir dir;
-    const std::string mentions = "*% *PageSize userpaper457/Label 100.0 x 150.0 mm: is ours\n"
-                                 "*UIConstraints: *PageSize userpaper457/Label 100.0 x 150.0 mm: *InputSlot Manual\n";
+    const std::string mentions =
+        "*% *PageSize userpaper457/Label 100.0 x 150.0 mm: is ours\n"
+        "*UIConstraints: *PageSize userpaper457/Label 100.0 x 150.0 mm: *InputSlot Manual\n";
     const std::string path = dir.WriteFile("q.ppd", mentions + withLabel);
     EXPECT_EQ(1, RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", &kLabel));
     EXPECT_EQ(mentions + orvtest::SmallPpd(), ReadBytes(path));
@@ -397,7 +403,8 @@ TEST(CustomPaperRoundTrip, AddReadAndRemoveLeaveTheFileAsItWas)
         const std::string path = dir.WriteFile("q.ppd", original);
         for (const RoundTripPaper& p : kRoundTripPapers) {
             const tagCUSTOMPAPER paper = PaperNamed(p.name);
-            ASSERT_EQ(1, AddCustomPaperToPpd(path.c_str(), p.keyword, &paper, p.id, p.unit, p.width, p.length)) << p.name;
+            ASSERT_EQ(1, AddCustomPaperToPpd(path.c_str(), p.keyword, &paper, p.id, p.unit, p.width, p.length))
+                << p.name;
         }
         int count = 0;
         tagCUSTOMPAPER* read = ReadCustomPapersFromPpd(path.c_str(), &count);

@@ -9,8 +9,8 @@ namespace {
 
 constexpr unsigned kColourPlaneNumbers[4] = {1, 2, 3, 0};
 
-void AppendBandBlocks(StreamBuilder& stream, PFNCOMPRESS compress, const uint8_t* band, unsigned width,
-                      unsigned rows, unsigned plane, bool firstBand, bool lastBand)
+void AppendBandBlocks(StreamBuilder& stream, PFNCOMPRESS compress, const uint8_t* band, unsigned width, unsigned rows,
+                      unsigned plane, bool firstBand, bool lastBand)
 {
     const size_t rowBytes = (width + 7) / 8;
     const size_t workBytes = std::max(rowBytes, kCompressMinWorkRowBytes);
@@ -18,7 +18,7 @@ void AppendBandBlocks(StreamBuilder& stream, PFNCOMPRESS compress, const uint8_t
     std::vector<uint8_t> work(3 * workBytes);
     unsigned done = 0;
     while (compress != nullptr && done < rows) {
-        tagCOMPRESSPARAMS params {};
+        tagCOMPRESSPARAMS params{};
         std::memcpy(params.abLayoutTag, kCompressLayoutTag, sizeof(kCompressLayoutTag));
         params.pOutput = output.data();
         params.qwOutputSize = output.size();
@@ -33,8 +33,8 @@ void AppendBandBlocks(StreamBuilder& stream, PFNCOMPRESS compress, const uint8_t
         params.bReserved90 = 1;
         params.dwStripeRows = params.dwRows;
         params.pOutputAgain = output.data();
-        if (compress(&params) != COMPRESS_OK || params.dwRowsEncoded == 0 ||
-            params.qwBytesWritten > output.size() || params.dwRowsEncoded > rows - done) {
+        if (compress(&params) != COMPRESS_OK || params.dwRowsEncoded == 0 || params.qwBytesWritten > output.size() ||
+            params.dwRowsEncoded > rows - done) {
             break;
         }
         const unsigned n = params.dwRowsEncoded;

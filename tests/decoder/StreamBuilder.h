@@ -64,14 +64,22 @@ public:
                                   uint8_t compression, unsigned rows, unsigned plane)
     {
         Text("\033*b0W");
-        const uint8_t header[16] = {static_cast<uint8_t>(length),        static_cast<uint8_t>(length >> 8),
-                                    static_cast<uint8_t>(length >> 16),  static_cast<uint8_t>(length >> 24),
-                                    last,                                0,
-                                    first,                               0,
-                                    compression,                         0,
-                                    static_cast<uint8_t>(rows),          static_cast<uint8_t>(rows >> 8),
-                                    0,                                   0,
-                                    static_cast<uint8_t>(plane),         static_cast<uint8_t>(plane >> 8)};
+        const uint8_t header[16] = {static_cast<uint8_t>(length),
+                                    static_cast<uint8_t>(length >> 8),
+                                    static_cast<uint8_t>(length >> 16),
+                                    static_cast<uint8_t>(length >> 24),
+                                    last,
+                                    0,
+                                    first,
+                                    0,
+                                    compression,
+                                    0,
+                                    static_cast<uint8_t>(rows),
+                                    static_cast<uint8_t>(rows >> 8),
+                                    0,
+                                    0,
+                                    static_cast<uint8_t>(plane),
+                                    static_cast<uint8_t>(plane >> 8)};
         m_bytes.insert(m_bytes.end(), header, header + 16);
         m_bytes.insert(m_bytes.end(), data.begin(), data.end());
         return *this;

@@ -32,8 +32,8 @@ std::string ReadFile(const std::string& path)
 
 RunResult RunDecoder(const orvtest::ScratchDir& dir, const std::string& arguments)
 {
-    const std::string command = "cd '" + dir.path() + "' && '" ORV_STREAM_DECODE_PATH "' " + arguments +
-                                " >out.txt 2>err.txt";
+    const std::string command =
+        "cd '" + dir.path() + "' && '" ORV_STREAM_DECODE_PATH "' " + arguments + " >out.txt 2>err.txt";
     RunResult result;
     const int raw = std::system(command.c_str());
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -50,7 +50,7 @@ void WriteStream(const orvtest::ScratchDir& dir, const std::string& name, const 
 // The PNG's pixels, one byte each (0 black, 255 white), through libpng's simplified reader.
 std::vector<uint8_t> ReadPngGray(const std::string& path, unsigned& width, unsigned& height)
 {
-    png_image image {};
+    png_image image{};
     image.version = PNG_IMAGE_VERSION;
     std::vector<uint8_t> pixels;
     if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
@@ -71,9 +71,9 @@ TEST(DecoderProgram, WritesEveryPlaneAsPbmAndPng)
 {
     orvtest::CompressLibrary lib;
     ASSERT_NE(lib.entry(), nullptr) << lib.error();
-    orvtest::TestPage mono {21, 30, {orvtest::MakePlane(orvtest::PlanePattern::TextLike, 21, 30, 1)}};
+    orvtest::TestPage mono{21, 30, {orvtest::MakePlane(orvtest::PlanePattern::TextLike, 21, 30, 1)}};
     mono.planes[0][0] = 0xC3;  // some ink in the first row, whatever the pattern drew
-    orvtest::TestPage colour {16, 8, {}};
+    orvtest::TestPage colour{16, 8, {}};
     for (uint32_t seed = 1; seed <= 4; ++seed) {
         colour.planes.push_back(orvtest::MakePlane(orvtest::PlanePattern::Noise, 16, 8, seed));
     }

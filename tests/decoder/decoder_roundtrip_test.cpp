@@ -74,10 +74,18 @@ TEST_F(DecoderRoundTrip, PagesComeBackBitForBit)
         {"mono empty", 800, 300, 128, {PlanePattern::Empty}, true},
         {"mono solid, odd width", 333, 90, 32, {PlanePattern::Solid}, true},
         {"mono noise, split bands", 512, 256, 128, {PlanePattern::Noise}, true},
-        {"colour mixed", 600, 300, 128,
-         {PlanePattern::TextLike, PlanePattern::Dither, PlanePattern::Noise, PlanePattern::Sparse}, true},
-        {"colour raw, odd width", 101, 50, 16,
-         {PlanePattern::Dither, PlanePattern::Empty, PlanePattern::Solid, PlanePattern::TextLike}, false},
+        {"colour mixed",
+         600,
+         300,
+         128,
+         {PlanePattern::TextLike, PlanePattern::Dither, PlanePattern::Noise, PlanePattern::Sparse},
+         true},
+        {"colour raw, odd width",
+         101,
+         50,
+         16,
+         {PlanePattern::Dither, PlanePattern::Empty, PlanePattern::Solid, PlanePattern::TextLike},
+         false},
     };
     uint32_t seed = 1;
     for (const Case& c : cases) {
@@ -100,9 +108,8 @@ TEST_F(DecoderRoundTrip, BlocksArriveInPlaneOrderWithBandFlags)
 {
     // Three bands of a colour page: planes 1, 2, 3, 0 in every band; the first band's blocks carry
     // the first-band flag, the last band's the last-band flag, the middle band neither.
-    const TestPage page = MakePage(256, 300, {PlanePattern::TextLike, PlanePattern::Dither, PlanePattern::Sparse,
-                                              PlanePattern::TextLike},
-                                   3);
+    const TestPage page = MakePage(
+        256, 300, {PlanePattern::TextLike, PlanePattern::Dither, PlanePattern::Sparse, PlanePattern::TextLike}, 3);
     StreamBuilder stream;
     stream.JobStart().PageHeader(256, 300);
     orvtest::AppendPageBlocks(stream, compress(), page, 128);
@@ -115,9 +122,10 @@ TEST_F(DecoderRoundTrip, BlocksArriveInPlaneOrderWithBandFlags)
         bool first, last;
     };
     const Expected expected[] = {
-        {1, 0, 128, true, false},   {2, 0, 128, true, false},   {3, 0, 128, true, false},   {0, 0, 128, true, false},
-        {1, 128, 128, false, false}, {2, 128, 128, false, false}, {3, 128, 128, false, false}, {0, 128, 128, false, false},
-        {1, 256, 44, false, true},  {2, 256, 44, false, true},  {3, 256, 44, false, true},  {0, 256, 44, false, true},
+        {1, 0, 128, true, false},    {2, 0, 128, true, false},    {3, 0, 128, true, false},
+        {0, 0, 128, true, false},    {1, 128, 128, false, false}, {2, 128, 128, false, false},
+        {3, 128, 128, false, false}, {0, 128, 128, false, false}, {1, 256, 44, false, true},
+        {2, 256, 44, false, true},   {3, 256, 44, false, true},   {0, 256, 44, false, true},
     };
     std::vector<orvdecode::RasterBlockInfo> blocks;
     for (const orvdecode::StreamEvent& event : decoded.events) {
@@ -192,7 +200,7 @@ TEST_F(DecoderRoundTrip, PaddingBitsOfRawRowsAreCleared)
     stream.PageEnd(1).JobEnd();
     const DecodedStream decoded = Decode(stream);
     ASSERT_TRUE(decoded.ok()) << orvdecode::FormatError(*decoded.error);
-    EXPECT_EQ(*decoded.pages[0].planes[0], (std::vector<uint8_t> {0xAB, 0xC0}));
+    EXPECT_EQ(*decoded.pages[0].planes[0], (std::vector<uint8_t>{0xAB, 0xC0}));
 }
 
 TEST_F(DecoderRoundTrip, BandSplitIntoJbigAndRawBlocksDecodes)
@@ -216,9 +224,8 @@ TEST_F(DecoderRoundTrip, BandSplitIntoJbigAndRawBlocksDecodes)
 TEST_F(DecoderRoundTrip, JobWithSeveralPagesKeepsEveryLineAndCommand)
 {
     const TestPage mono = MakePage(320, 100, {PlanePattern::TextLike}, 21);
-    const TestPage colour = MakePage(160, 40, {PlanePattern::Dither, PlanePattern::Dither, PlanePattern::Empty,
-                                               PlanePattern::TextLike},
-                                     22);
+    const TestPage colour = MakePage(
+        160, 40, {PlanePattern::Dither, PlanePattern::Dither, PlanePattern::Empty, PlanePattern::TextLike}, 22);
     StreamBuilder stream;
     stream.JobStart().PageHeader(320, 100);
     orvtest::AppendPageBlocks(stream, compress(), mono, 64);

@@ -71,8 +71,8 @@ bool PrintedJob::Logged(char level, const std::string& text) const
 std::string PrintedJob::Summary() const
 {
     std::ostringstream out;
-    out << "job " << id << " " << JobStateName(state) << ", " << stream.size() << " bytes, "
-        << decoded.pages.size() << " page(s)";
+    out << "job " << id << " " << JobStateName(state) << ", " << stream.size() << " bytes, " << decoded.pages.size()
+        << " page(s)";
     if (!submitError.empty()) {
         out << ", lp: " << submitError;
     }
@@ -121,7 +121,8 @@ PrintedJob PrintAndWait(const std::string& queue, const std::string& file, const
         return job;
     }
     job.state = scheduler->WaitForJob(job.id);
-    job.stream = queue == "gcfile" ? ReadFileText(scheduler->OutputDir() + "/gcfile.prn") : scheduler->JobOutput(job.id);
+    job.stream =
+        queue == "gcfile" ? ReadFileText(scheduler->OutputDir() + "/gcfile.prn") : scheduler->JobOutput(job.id);
     job.decoded = orvdecode::DecodeStream(reinterpret_cast<const uint8_t*>(job.stream.data()), job.stream.size());
     job.log = scheduler->JobLog(job.id);
     return job;

@@ -66,14 +66,14 @@ inline constexpr double kLetterHeight = 11.0;
 
 // Skips the test while gdi-filter is not built or cannot print a page yet. With the environment
 // variable ORV_E2E_REQUIRE_FILTER=1 that is a failure instead.
-#define ORV_REQUIRE_PRINTING_FILTER()                                                    \
-    do {                                                                                 \
-        const ::orve2e::FilterStatus& status_ = ::orve2e::GetFilterStatus();             \
-        if (!status_.prints) {                                                           \
-            const char* require_ = std::getenv("ORV_E2E_REQUIRE_FILTER");                \
-            if (require_ != nullptr && std::string(require_) == "1") {                   \
-                FAIL() << "gdi-filter does not print: " << status_.reason;               \
-            }                                                                            \
-            GTEST_SKIP() << "gdi-filter does not print a page yet: " << status_.reason;  \
-        }                                                                                \
+#define ORV_REQUIRE_PRINTING_FILTER()                                                   \
+    do {                                                                                \
+        const ::orve2e::FilterStatus& status_ = ::orve2e::GetFilterStatus();            \
+        if (!status_.prints) {                                                          \
+            const char* require_ = std::getenv("ORV_E2E_REQUIRE_FILTER");               \
+            if (require_ != nullptr && std::string(require_) == "1") {                  \
+                FAIL() << "gdi-filter does not print: " << status_.reason;              \
+            }                                                                           \
+            GTEST_SKIP() << "gdi-filter does not print a page yet: " << status_.reason; \
+        }                                                                               \
     } while (0)

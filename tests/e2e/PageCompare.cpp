@@ -146,9 +146,9 @@ std::vector<std::array<float, 3>> Blurred(const std::vector<std::array<float, 3>
 std::vector<ReferencePage> RenderReference(const std::string& document, std::string* error)
 {
     orvtest::ScratchDir dir;
-    const RunResult gs = Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
-                              "-r" + std::to_string(kReferenceDpi), "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
-                              "-sOutputFile=" + (dir / "page%03d.ppm"), document});
+    const RunResult gs =
+        Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + std::to_string(kReferenceDpi),
+             "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4", "-sOutputFile=" + (dir / "page%03d.ppm"), document});
     std::vector<ReferencePage> pages;
     if (gs.status != 0) {
         *error = "gs: " + gs.output;
@@ -176,8 +176,10 @@ PageMatch ComparePage(const orvdecode::DecodedPage& printed, int dpiX, int dpiY,
     if (printed.width == 0 || printed.height == 0 || dpiX <= 0 || dpiY <= 0 || reference.width == 0) {
         return match;
     }
-    const unsigned cellsX = std::max(1u, static_cast<unsigned>(uint64_t(printed.width) * kReferenceDpi / unsigned(dpiX)));
-    const unsigned cellsY = std::max(1u, static_cast<unsigned>(uint64_t(printed.height) * kReferenceDpi / unsigned(dpiY)));
+    const unsigned cellsX =
+        std::max(1u, static_cast<unsigned>(uint64_t(printed.width) * kReferenceDpi / unsigned(dpiX)));
+    const unsigned cellsY =
+        std::max(1u, static_cast<unsigned>(uint64_t(printed.height) * kReferenceDpi / unsigned(dpiY)));
     const size_t cells = size_t(cellsX) * cellsY;
     std::array<std::vector<float>, 4> cover;
     for (size_t plane = 0; plane < 4; ++plane) {

@@ -21,6 +21,7 @@ namespace orve2e {
 const char* JobStateName(JobState state)
 {
     switch (state) {
+    // clang-format off
     case JobState::Pending: return "pending";
     case JobState::Held: return "held";
     case JobState::Processing: return "processing";
@@ -29,6 +30,7 @@ const char* JobStateName(JobState state)
     case JobState::Aborted: return "aborted";
     case JobState::Completed: return "completed";
     case JobState::Unknown: break;
+        // clang-format on
     }
     return "unknown";
 }
@@ -47,7 +49,7 @@ int FreeLoopbackPort()
     if (fd < 0) {
         return 0;
     }
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
@@ -169,8 +171,8 @@ RunResult PrivateScheduler::Client(const std::vector<std::string>& argv) const
 bool PrivateScheduler::AddQueue(const std::string& name, const std::string& ppdOrModel, const std::string& device,
                                 const std::vector<std::string>& options, std::string* error) const
 {
-    std::vector<std::string> argv = {"lpadmin", "-p", name, "-E", "-v",
-                                     device.empty() ? "orvcapture:" + OutputDir() : device};
+    std::vector<std::string> argv = {"lpadmin", "-p", name,
+                                     "-E",      "-v", device.empty() ? "orvcapture:" + OutputDir() : device};
     if (!ppdOrModel.empty()) {
         argv.push_back(ppdOrModel[0] == '/' ? "-P" : "-m");
         argv.push_back(ppdOrModel);

@@ -14,7 +14,16 @@
 namespace orve2e {
 
 // Job states as the scheduler reports them (IPP job-state values).
-enum class JobState { Unknown = 0, Pending = 3, Held = 4, Processing = 5, Stopped = 6, Canceled = 7, Aborted = 8, Completed = 9 };
+enum class JobState {
+    Unknown = 0,
+    Pending = 3,
+    Held = 4,
+    Processing = 5,
+    Stopped = 6,
+    Canceled = 7,
+    Aborted = 8,
+    Completed = 9
+};
 
 const char* JobStateName(JobState state);
 

@@ -46,8 +46,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
 
 }  // namespace
 
-RunResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-              const std::string& inputPath)
+RunResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& inputPath)
 {
     RunResult result;
     if (argv.empty()) {

@@ -53,7 +53,7 @@ protected:
             return WriteInput("empty.ps", "");
         }
         if (name == "TruncatedPostScript") {
-            return WriteInput("truncated.ps", colour.substr(0, colour.find("%%Page: 2")  + 200));
+            return WriteInput("truncated.ps", colour.substr(0, colour.find("%%Page: 2") + 200));
         }
         if (name == "PostScriptErrorInPageTwo") {
             std::string broken = colour;
@@ -64,7 +64,7 @@ protected:
             options->push_back("document-format=application/postscript");
             const std::string pdf = m_scheduler->ScratchPath("colour-pages.pdf");
             const RunResult converted = orve2e::Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                                             "-sOutputFile=" + pdf, Document("colour-pages.ps")});
+                                                     "-sOutputFile=" + pdf, Document("colour-pages.ps")});
             EXPECT_EQ(0, converted.status) << converted.output;
             *reference = Document("colour-pages.ps");
             return pdf;
@@ -83,10 +83,16 @@ protected:
             // The user's saved settings for the queue: the right header, then garbage. The filter
             // falls back to the model's defaults.
             std::string error;
-            EXPECT_TRUE(m_scheduler->AddQueue(c.queue, m_scheduler->InstalledPpd("GC7350.ppd"), "", {}, &error)) << error;
+            EXPECT_TRUE(m_scheduler->AddQueue(c.queue, m_scheduler->InstalledPpd("GC7350.ppd"), "", {}, &error))
+                << error;
             const std::string dir = m_scheduler->Root() + orv::kConfDir + SubmittingUser();
             std::filesystem::create_directories(dir);
-            std::string damaged("\x10\x00\x00\x00" "DEMK" "\x01\x00\x00\x00" "\xd0\x04\x00\x00", 16);
+            std::string damaged(
+                "\x10\x00\x00\x00"
+                "DEMK"
+                "\x01\x00\x00\x00"
+                "\xd0\x04\x00\x00",
+                16);
             for (int i = 0; i < 1232; ++i) {
                 damaged.push_back(static_cast<char>((i * 151 + 7) & 0xFF));
             }

@@ -26,10 +26,11 @@ DRVDEVMODE RunSetup(PrivateScheduler& scheduler, const orvtest::ScopedXvfb& xvfb
     const std::string user = SubmittingUser();
     const std::string log = scheduler.ScratchPath("basic-page-drive.log");
     fs::remove(log);
-    const RunResult run = Run({"timeout", "60", program},
-        {"CUPS_SERVER=" + scheduler.Socket(), "ORVALEN_TEST_ROOT=" + scheduler.Root(), "DISPLAY=" + xvfb.Display(),
-         "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
-         "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
+    const RunResult run =
+        Run({"timeout", "60", program},
+            {"CUPS_SERVER=" + scheduler.Socket(), "ORVALEN_TEST_ROOT=" + scheduler.Root(), "DISPLAY=" + xvfb.Display(),
+             "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
+             "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
     const std::string drive = ReadFileText(log);
     EXPECT_EQ(run.status, 0) << run.output << "\n" << drive;
     EXPECT_EQ(drive.find("not found"), std::string::npos) << drive;
@@ -59,8 +60,9 @@ TEST(BasicPage, PaperDuplexAndLayoutsChosenOnThePagePrintThatWay)
     // Letter, printed on both sides along the long edge, as many pages per sheet as the dialog
     // offers first.
     const DRVDEVMODE nup = RunSetup(*scheduler, xvfb,
-        "select=gcbasic;choose=Paper Size :|Letter (8.5 x 11 in);choose=Duplex :|Long Edge;"
-        "layout=1;dialog-ok;ok", "gcbasic");
+                                    "select=gcbasic;choose=Paper Size :|Letter (8.5 x 11 in);choose=Duplex :|Long Edge;"
+                                    "layout=1;dialog-ok;ok",
+                                    "gcbasic");
     EXPECT_EQ(nup.dm.dmPaperSize, 1);
     EXPECT_EQ(nup.dm.dmDuplex, 2);
     ASSERT_EQ(nup.priv.dmLayoutPrint, 1);

@@ -78,7 +78,8 @@ TEST(ColourAdjust, RedBalanceSavedInTheDialogPrintsLessCyanAsThePreviewShows)
         {"CUPS_SERVER=" + scheduler->Socket(), "ORVALEN_TEST_ROOT=" + scheduler->Root(), "DISPLAY=" + xvfb.Display(),
          "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
          "ORV_SETUP_DRIVE=select=gc;tab=Quality;open=Detail...;wait=500;tab=Adjustment;pick=RGB Balance;"
-         "spin=Red:" + std::to_string(kRed) + ";dialog-ok;ok",
+         "spin=Red:" +
+             std::to_string(kRed) + ";dialog-ok;ok",
          "ORV_SETUP_DRIVE_LOG=" + log});
     const std::string drive = ReadFileText(log);
     ASSERT_EQ(run.status, 0) << run.output << "\n" << drive;

@@ -44,11 +44,20 @@ TEST(CompanionExitStatus, EachKindOfFailureHasItsOwnStatus)
     };
     const Case cases[] = {
         {"stored", open, open->Socket(), {"-S", "-pcexit", "-oPageSize=A4"}, kExitSucceeded},
-        {"no scheduler at the socket", open, "/nonexistent/orv/cups.sock", {"-S", "-pcexit", "-oPageSize=A4"},
+        {"no scheduler at the socket",
+         open,
+         "/nonexistent/orv/cups.sock",
+         {"-S", "-pcexit", "-oPageSize=A4"},
          kExitSchedulerUnreachable},
-        {"no scheduler for -C", open, "/nonexistent/orv/cups.sock", {"-C", "-pcexit", "-c/nonexistent.ppd"},
+        {"no scheduler for -C",
+         open,
+         "/nonexistent/orv/cups.sock",
+         {"-C", "-pcexit", "-c/nonexistent.ppd"},
          kExitFailed},  // the file is refused before the scheduler is asked
-        {"rights missing for -S", &restricted, restricted.Socket(), {"-S", "-pcexitlocked", "-oPageSize=Letter"},
+        {"rights missing for -S",
+         &restricted,
+         restricted.Socket(),
+         {"-S", "-pcexitlocked", "-oPageSize=Letter"},
          kExitNotAuthorised},
         {"an unknown queue", open, open->Socket(), {"-S", "-pnosuchqueue", "-oPageSize=A4"}, kExitFailed},
         {"a choice the PPD lacks", open, open->Socket(), {"-S", "-pcexit", "-oDuplex=Sideways"}, kExitFailed},

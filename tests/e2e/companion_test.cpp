@@ -57,8 +57,8 @@ bool FetchPpd(const PrivateScheduler& scheduler, const std::string& queue, const
 {
     // cupsGetPPD3 goes to the printer's own host unless that is the server libcups is set to.
     cupsSetServer(scheduler.Socket().c_str());
-    http_t* http = httpConnect2(scheduler.Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000,
-                                nullptr);
+    http_t* http =
+        httpConnect2(scheduler.Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
     if (http == nullptr) {
         return false;
     }
@@ -136,8 +136,8 @@ struct QueueState {
 
 QueueState StateOf(const PrivateScheduler& scheduler, const std::string& queue)
 {
-    QueueState state {ReadFileText(scheduler.QueuePpd(queue)), LpoptionsDefaults(scheduler, queue),
-                      JobDefaultsOf(scheduler, queue)};
+    QueueState state{ReadFileText(scheduler.QueuePpd(queue)), LpoptionsDefaults(scheduler, queue),
+                     JobDefaultsOf(scheduler, queue)};
     EXPECT_FALSE(state.ppd.empty()) << "no PPD for " << queue;
     EXPECT_EQ(1u, state.defaults.count("PageSize")) << "lpoptions lists no options for " << queue;
     return state;
@@ -263,11 +263,10 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
     // Edited by hand: the media type's default is quoted and runs on over the next lines, which a
     // rewrite of its first line alone would turn into statements of their own.
     orvtest::ScratchDir dir;
-    const std::string quoted =
-        dir.WriteFile("quoted.ppd", WithLinesReplaced(ReadFileText(m_scheduler->InstalledPpd("GC7350.ppd")),
-                                                      "*DefaultMediaType:",
-                                                      "*DefaultMediaType: \"Plain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n"
-                                                      "*% end of the default\""));
+    const std::string quoted = dir.WriteFile(
+        "quoted.ppd", WithLinesReplaced(ReadFileText(m_scheduler->InstalledPpd("GC7350.ppd")), "*DefaultMediaType:",
+                                        "*DefaultMediaType: \"Plain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n"
+                                        "*% end of the default\""));
     std::string error;
     ASSERT_TRUE(m_scheduler->AddQueue("cquoted", quoted, "", {}, &error)) << error;
     const RunResult joined = m_scheduler->Client({"lpadmin", "-p", "cmember", "-c", "cclass"});
@@ -280,20 +279,25 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
     };
     const Case cases[] = {
         {"an unknown queue", {"-S", "-pnosuchqueue", "-oPageSize=Letter"}, "no queue \"nosuchqueue\""},
-        {"an option the PPD does not have", {"-S", "-pcfail", "-oPageSize=Letter", "-oNoSuchOption=On"},
+        {"an option the PPD does not have",
+         {"-S", "-pcfail", "-oPageSize=Letter", "-oNoSuchOption=On"},
          "no option \"NoSuchOption\""},
-        {"a choice the option does not have", {"-S", "-pcfail", "-oPageSize=Letter", "-oDuplex=Sideways"},
+        {"a choice the option does not have",
+         {"-S", "-pcfail", "-oPageSize=Letter", "-oDuplex=Sideways"},
          "no choice \"Sideways\""},
         {"a custom size the PPD does not list", {"-S", "-pcfail", "-oPageSize=Custom.100x150mm"}, "no choice"},
         {"a class instead of a queue", {"-S", "-pcclass", "-oPageSize=Letter"}, "cclass"},
-        {"no scheduler", {"-S", "-pcfail", "-oPageSize=Letter"}, "cannot reach the print scheduler",
+        {"no scheduler",
+         {"-S", "-pcfail", "-oPageSize=Letter"},
+         "cannot reach the print scheduler",
          "/nonexistent/orv/cups.sock"},
         {"no queue given", {"-S", "-oPageSize=Letter"}, "no queue"},
         {"an option without a choice", {"-S", "-pcfail", "-oPageSize"}, "<keyword>=<choice>"},
         {"no copies", {"-S", "-pcfail", "-oPageSize=Letter", "-ocopies=0"}, "from 1 to 9999, not \"0\""},
         {"copies that are no count", {"-S", "-pcfail", "-oCollate=True", "-ocopies=3x"}, "not \"3x\""},
         {"copies with a choice the PPD lacks",
-         {"-S", "-pcfail", "-ocopies=4", "-oDuplex=Sideways"}, "no choice \"Sideways\""},
+         {"-S", "-pcfail", "-ocopies=4", "-oDuplex=Sideways"},
+         "no choice \"Sideways\""},
         {"a quoted default that spans lines", {"-S", "-pcquoted", "-oMediaType=Thick"}, "\"MediaType\""},
     };
     for (const Case& c : cases) {
@@ -315,7 +319,7 @@ TEST_F(Companion, InstallMakesACustomPaperAChoiceThatPrintsAtItsSize)
     // As the custom paper dialog does: a copy of the queue's PPD, rewritten, installed with -C.
     const std::string path = dir / "20261211_54500.ppd";
     ASSERT_TRUE(FetchPpd(*m_scheduler, "ccustom", path));
-    tagCUSTOMPAPER label {};
+    tagCUSTOMPAPER label{};
     std::snprintf(label.szName, sizeof label.szName, "%s", "Label");
     ASSERT_EQ(1, AddCustomPaperToPpd(path.c_str(), "userpaper457", &label, 457, 1, 100.0, 150.0));
     const RunResult run = RunCompanion(*m_scheduler, {"-C", "-pccustom", "-c" + path});
@@ -343,7 +347,7 @@ TEST_F(Companion, InstallMakesACustomPaperAChoiceThatPrintsAtItsSize)
     constexpr double kWidth = 100.0 / 25.4;
     constexpr double kHeight = 150.0 / 25.4;
     for (const std::vector<std::string>& options :
-         {std::vector<std::string> {"PageSize=userpaper457"}, std::vector<std::string> {}}) {
+         {std::vector<std::string>{"PageSize=userpaper457"}, std::vector<std::string>{}}) {
         SCOPED_TRACE(options.empty() ? "the queue's default paper" : "the paper asked for");
         const PrintedJob job = PrintAndWait("ccustom", Document("probe.ps"), options);
         ASSERT_EQ(JobState::Completed, job.state) << job.Summary();
@@ -363,7 +367,7 @@ TEST_F(Companion, InstallFailuresSayWhyAndLeaveTheQueueAsItWas)
     orvtest::ScratchDir dir;
     const std::string good = dir / "good.ppd";
     ASSERT_TRUE(FetchPpd(*m_scheduler, "cbad", good));
-    tagCUSTOMPAPER label {};
+    tagCUSTOMPAPER label{};
     std::snprintf(label.szName, sizeof label.szName, "%s", "Label");
     ASSERT_EQ(1, AddCustomPaperToPpd(good.c_str(), "userpaper457", &label, 457, 1, 100.0, 150.0));
     const std::string link = dir / "link.ppd";
@@ -376,7 +380,8 @@ TEST_F(Companion, InstallFailuresSayWhyAndLeaveTheQueueAsItWas)
     // Another model's PPD of this driver, and PPDs that are not this driver's: without the
     // attribute that marks the driver's PPDs, or without the model data file.
     const std::string otherModel = dir.WriteFile("GM4150.ppd", ReadFileText(m_scheduler->InstalledPpd("GM4150.ppd")));
-    const std::string noUtility = dir.WriteFile("no-utility.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr Utility:", ""));
+    const std::string noUtility =
+        dir.WriteFile("no-utility.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr Utility:", ""));
     const std::string noModel = dir.WriteFile("no-model.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr SPCFILE:", ""));
     const std::string otherUtility = dir.WriteFile(
         "other-utility.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr Utility:", "*OrvalenAttr Utility: \"Other\""));
@@ -391,6 +396,7 @@ TEST_F(Companion, InstallFailuresSayWhyAndLeaveTheQueueAsItWas)
         std::string server = std::string();
     };
     const Case cases[] = {
+        // clang-format off
         {"a missing file", {"-C", "-pcbad", "-c" + dir / "missing.ppd"}, "No such file"},
         {"a directory", {"-C", "-pcbad", "-c" + dir / "directory.ppd"}, "not a regular file"},
         {"a symbolic link", {"-C", "-pcbad", "-c" + link}, "symbolic link"},
@@ -402,6 +408,7 @@ TEST_F(Companion, InstallFailuresSayWhyAndLeaveTheQueueAsItWas)
         {"no file given", {"-C", "-pcbad"}, "no PPD file"},
         {"options with -C", {"-C", "-pcbad", "-c" + good, "-oPageSize=A4"}, "-o goes with -S"},
         {"another model's PPD", {"-C", "-pcbad", "-c" + otherModel},
+         // clang-format on
          "another model (model data \"GM4150.pcsp\", the queue's is \"GC7350.pcsp\")"},
         {"a PPD without the driver's mark", {"-C", "-pcbad", "-c" + noUtility}, "not one of this driver's PPDs"},
         {"a PPD of another utility", {"-C", "-pcbad", "-c" + otherUtility}, "not one of this driver's PPDs"},
@@ -427,8 +434,8 @@ TEST_F(Companion, InstallFailuresSayWhyAndLeaveTheQueueAsItWas)
     ASSERT_EQ(0, chmod(secret.c_str(), 0600));
     const QueueState before = StateOf(*m_scheduler, "cbad");
     const RunResult run = orve2e::Run({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                               m_scheduler->Root() + orv::kCompanionProgram, "-C", "-pcbad", "-c" + secret},
-                              {"CUPS_SERVER=" + m_scheduler->Socket()});
+                                       m_scheduler->Root() + orv::kCompanionProgram, "-C", "-pcbad", "-c" + secret},
+                                      {"CUPS_SERVER=" + m_scheduler->Socket()});
     EXPECT_NE(0, run.status);
     EXPECT_NE(std::string::npos, run.output.find("Permission denied")) << run.output;
     EXPECT_TRUE(before == StateOf(*m_scheduler, "cbad")) << "the queue changed";
@@ -445,12 +452,12 @@ TEST_F(Companion, MissingAdministrativeRightsAreNamed)
     orvtest::ScratchDir dir;
     const std::string ppd = dir / "locked.ppd";
     ASSERT_TRUE(FetchPpd(restricted, "clocked", ppd));
-    tagCUSTOMPAPER label {};
+    tagCUSTOMPAPER label{};
     std::snprintf(label.szName, sizeof label.szName, "%s", "Label");
     ASSERT_EQ(1, AddCustomPaperToPpd(ppd.c_str(), "userpaper457", &label, 457, 1, 100.0, 150.0));
     ASSERT_TRUE(restricted.Restart(true, &error)) << error;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string> {"-S", "-pclocked", "-oPageSize=Letter"}, std::vector<std::string> {"-C", "-pclocked", "-c" + ppd}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-S", "-pclocked", "-oPageSize=Letter"},
+                                                 std::vector<std::string>{"-C", "-pclocked", "-c" + ppd}}) {
         SCOPED_TRACE(args[0]);
         const QueueState before = StateOf(restricted, "clocked");
         const RunResult run = RunCompanion(restricted, args);
@@ -491,7 +498,11 @@ TEST_F(Companion, StoreWorksForEveryUserWhenTheClientSharesTheSchedulersDirector
     };
     const Case cases[] = {
         {"root", {}, 0, {}, true, "Thick"},
-        {"a member of group lp", {asOther, nobody, "--groups=" + std::to_string(lp->gr_gid)}, 65534, {lp->gr_gid}, true,
+        {"a member of group lp",
+         {asOther, nobody, "--groups=" + std::to_string(lp->gr_gid)},
+         65534,
+         {lp->gr_gid},
+         true,
          "Labels"},
         {"an ordinary user", {asOther, nobody, "--clear-groups"}, 65534, {}, false, "Recycled"},
     };
@@ -499,8 +510,8 @@ TEST_F(Companion, StoreWorksForEveryUserWhenTheClientSharesTheSchedulersDirector
         SCOPED_TRACE(c.who);
         // libcups links to the scheduler's copy exactly when the client may read it.
         const std::string copy = normal.QueuePpd("cshared");
-        const int reads = orvtest::RunAs(c.ids.empty() ? 0 : other, c.group,
-                                         [&] { return access(copy.c_str(), R_OK) == 0 ? 0 : 1; }, c.groups);
+        const int reads = orvtest::RunAs(
+            c.ids.empty() ? 0 : other, c.group, [&] { return access(copy.c_str(), R_OK) == 0 ? 0 : 1; }, c.groups);
         ASSERT_EQ(c.readsTheSchedulersCopy ? 0 : 1, reads) << copy;
 
         std::vector<std::string> argv;

@@ -18,7 +18,7 @@ TEST(Concurrent, JobsSubmittedTogetherAllPrintTheirOwnPages)
         bool colour;  // the colour queue sends all four planes for every page, black text too
     };
     const Case cases[] = {
-        {"gc", "colour-pages.ps", true}, {"gc", "letter.ps", true}, {"gc", "probe.ps", true},
+        {"gc", "colour-pages.ps", true}, {"gc", "letter.ps", true},        {"gc", "probe.ps", true},
         {"gm", "letter.ps", false},      {"gm", "colour-pages.ps", false}, {"gm", "probe.ps", false},
     };
     std::vector<std::future<PrintedJob>> jobs;

@@ -33,7 +33,7 @@ class SilentSocket {
 public:
     explicit SilentSocket(const std::string& path) : m_fd(socket(AF_UNIX, SOCK_STREAM, 0))
     {
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
         m_listening = m_fd >= 0 && bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
@@ -107,8 +107,8 @@ bool FetchPpd(const PrivateScheduler& scheduler, const std::string& queue, const
 {
     // cupsGetPPD3 goes to the printer's own host unless that is the server libcups is set to.
     cupsSetServer(scheduler.Socket().c_str());
-    http_t* http = httpConnect2(scheduler.Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000,
-                                nullptr);
+    http_t* http =
+        httpConnect2(scheduler.Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
     if (http == nullptr) {
         return false;
     }
@@ -135,9 +135,8 @@ SetupRun RunSetup(const PrivateScheduler& scheduler, const std::string& display,
     SetupRun run;
     run.result = orve2e::Run({"timeout", "60", program},
                              {"CUPS_SERVER=" + scheduler.Socket(), "ORVALEN_TEST_ROOT=" + scheduler.Root(),
-                              "DISPLAY=" + display, "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C",
-                              "LOGNAME=" + user, "USER=" + user, "ORV_SETUP_DRIVE=" + steps,
-                              "ORV_SETUP_DRIVE_LOG=" + log});
+                              "DISPLAY=" + display, "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user,
+                              "USER=" + user, "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
     run.log = ReadFileText(log);
     return run;
 }
@@ -186,13 +185,11 @@ TEST(CustomPaperDialogs, PaperMadeInTheDialogIsOfferedListedAndPrintedAtItsSize)
 
     // Loaded again, the Basic page's paper list holds it.
     const std::string rows = scheduler->ScratchPath("custom-paper-combos.txt");
-    const SetupRun loaded =
-        RunSetup(*scheduler, xvfb.Display(), "select=gclabel;wait=500;combos=" + rows + ";cancel",
-                 "custom-paper-load.log");
+    const SetupRun loaded = RunSetup(*scheduler, xvfb.Display(), "select=gclabel;wait=500;combos=" + rows + ";cancel",
+                                     "custom-paper-load.log");
     ASSERT_EQ(loaded.result.status, 0) << loaded.result.output << "\n" << loaded.log;
     const std::vector<std::string> listed = Lines(ReadFileText(rows));
-    EXPECT_NE(std::find(listed.begin(), listed.end(), "Label 100.0 x 150.0 mm"), listed.end())
-        << ReadFileText(rows);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Label 100.0 x 150.0 mm"), listed.end()) << ReadFileText(rows);
 
     // A job on the paper is a 100 x 150 mm page with the document on it.
     ORV_REQUIRE_PRINTING_FILTER();

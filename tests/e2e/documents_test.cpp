@@ -24,7 +24,7 @@ bool HasColourInk(const orvdecode::DecodedPage& page)
 {
     for (int plane = 1; plane < 4; ++plane) {
         if (page.planes[plane] && std::any_of(page.planes[plane]->begin(), page.planes[plane]->end(),
-                                               [](uint8_t byte) { return byte != 0; })) {
+                                              [](uint8_t byte) { return byte != 0; })) {
             return true;
         }
     }

@@ -33,13 +33,14 @@ TEST(JobTypeSecurePrint, SecurePrintSavedOnThePageGoesToTheSpoolWithTheUsersText
 
     const std::string user = SubmittingUser();
     const std::string log = scheduler->ScratchPath("jobtype-drive.log");
-    const std::string steps = "select=gcjob;tab=Job Type;click=Secure Print;type=Job Name :|q3 results;"
-                              "type=Dept. ID :|4711;ok";
-    const RunResult run = orve2e::Run(
-        {"timeout", "60", program},
-        {"CUPS_SERVER=" + scheduler->Socket(), "ORVALEN_TEST_ROOT=" + root, "DISPLAY=" + xvfb.Display(),
-         "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
-         "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
+    const std::string steps =
+        "select=gcjob;tab=Job Type;click=Secure Print;type=Job Name :|q3 results;"
+        "type=Dept. ID :|4711;ok";
+    const RunResult run =
+        orve2e::Run({"timeout", "60", program},
+                    {"CUPS_SERVER=" + scheduler->Socket(), "ORVALEN_TEST_ROOT=" + root, "DISPLAY=" + xvfb.Display(),
+                     "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
+                     "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
     ASSERT_EQ(run.status, 0) << run.output << "\n" << ReadFileText(log);
     const std::string driven = ReadFileText(log);
     EXPECT_EQ(driven.find("(no such"), std::string::npos) << driven;

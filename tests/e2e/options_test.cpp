@@ -82,7 +82,7 @@ bool SaveSettings(const std::string& queue, Edit edit, std::string* error)
         *error = "the staged GC7350 model does not load";
         return false;
     }
-    DRVDEVMODE record {};
+    DRVDEVMODE record{};
     record.dm.dmSize = sizeof(DEVMODE);
     record.dm.dmDriverExtra = sizeof(PRIVDM);
     const DWORD defaults = SpcDefaultDevmode(model, nullptr, &record, DEVMODE_SERVICE_DEFAULTS);
@@ -113,13 +113,13 @@ protected:
     // The printed page matches reference page index (0-based) of the colour document.
     ::testing::AssertionResult IsColourPage(const orvdecode::DecodedPage& page, size_t index) const
     {
-        const PageMatch match = ComparePage(page, NearestDpi(page.width, kA4Width), NearestDpi(page.height, kA4Height),
-                                            m_colour[index]);
+        const PageMatch match =
+            ComparePage(page, NearestDpi(page.width, kA4Width), NearestDpi(page.height, kA4Height), m_colour[index]);
         if (IsGoodMatch(match)) {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << "page " << page.number << " is not page " << index + 1 << ": "
-                                             << Describe(match);
+        return ::testing::AssertionFailure()
+               << "page " << page.number << " is not page " << index + 1 << ": " << Describe(match);
     }
 
     std::vector<ReferencePage> m_colour;
@@ -184,11 +184,11 @@ TEST_F(Options, CopiesMadeByTheDriverAreCollatedSetsInTheStream)
     PrivateScheduler* scheduler = Scheduler(&error);
     ASSERT_NE(nullptr, scheduler) << error;
     ASSERT_TRUE(scheduler->AddQueue("gcdrivercopies", scheduler->InstalledPpd("GC7350.ppd"), "", {}, &error)) << error;
-    ASSERT_TRUE(SaveSettings("gcdrivercopies", [](DRVDEVMODE& record) { record.priv.dmCopiesByDriver = 1; }, &error))
+    ASSERT_TRUE(SaveSettings(
+        "gcdrivercopies", [](DRVDEVMODE& record) { record.priv.dmCopiesByDriver = 1; }, &error))
         << error;
 
-    const PrintedJob job =
-        PrintAndWait("gcdrivercopies", Document("colour-pages.ps"), {"copies=2", "Collate=True"});
+    const PrintedJob job = PrintAndWait("gcdrivercopies", Document("colour-pages.ps"), {"copies=2", "Collate=True"});
     ASSERT_EQ(JobState::Completed, job.state) << job.Summary();
     ASSERT_TRUE(job.LooksPrinted()) << job.Summary();
     EXPECT_EQ(1, PjlNumber(job, "COPIES", 0)) << job.Summary();
@@ -289,8 +289,6 @@ TEST_F(Options, PaperTrayAndMediaReachThePrinter)
         EXPECT_NEAR(c.height - 0.2, height, 0.25);
     }
 }
-
-
 
 // The last value of a page-header command before the page's raster, or -1.
 long HeaderValue(const PrintedJob& job, const orvdecode::DecodedPage& page, const std::string& name)

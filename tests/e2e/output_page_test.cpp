@@ -68,7 +68,8 @@ bool SaveOnTheOutputPage(DRVDEVMODE* saved, std::string* error)
         orvtest::ScopedXvfb xvfb;
         if (scheduler != nullptr && !fs::exists(program)) {
             s_error = "not installed: " + program;
-        } else if (scheduler != nullptr && scheduler->AddQueue("gcstaple", scheduler->InstalledPpd("GC7350.ppd"), "", {"OptionFinisher=FN350"},
+        } else if (scheduler != nullptr &&
+                   scheduler->AddQueue("gcstaple", scheduler->InstalledPpd("GC7350.ppd"), "", {"OptionFinisher=FN350"},
                                        &s_error) &&
                    xvfb.Start(&s_error)) {
             const std::string user = SubmittingUser();

@@ -21,9 +21,9 @@ orvdecode::DecodedPage ThresholdPlanes(const std::string& document, int page, bo
 {
     orvtest::ScratchDir dir;
     const std::string out = dir / "page.ppm";
-    const RunResult gs = Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + std::to_string(kDpi),
-                              "-dFirstPage=" + std::to_string(page), "-dLastPage=" + std::to_string(page),
-                              "-sOutputFile=" + out, document});
+    const RunResult gs = Run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
+                              "-r" + std::to_string(kDpi), "-dFirstPage=" + std::to_string(page),
+                              "-dLastPage=" + std::to_string(page), "-sOutputFile=" + out, document});
     orvdecode::DecodedPage printed;
     const std::string bytes = ReadFileText(out);
     unsigned width = 0;
@@ -163,7 +163,8 @@ TEST_F(PageCompare, ResolutionFollowsFromDotsAndPaper)
         double inches;
         int dpi;
     };
-    const Case cases[] = {{4961, 8.27, 600}, {4760, 8.27, 600}, {9922, 8.27, 1200}, {2480, 8.27, 300}, {7016, 11.69, 600}};
+    const Case cases[] = {
+        {4961, 8.27, 600}, {4760, 8.27, 600}, {9922, 8.27, 1200}, {2480, 8.27, 300}, {7016, 11.69, 600}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.dpi, NearestDpi(c.dots, c.inches)) << c.dots << " dots over " << c.inches << " in";
     }

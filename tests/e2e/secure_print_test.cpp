@@ -29,7 +29,7 @@ TEST(SecurePrint, JobGoesIntoTheUsersSpoolDirectoryNotToThePrinter)
     const std::string root = scheduler->Root();
     tagSPCDATA* model = SpcLoadFile((root + orv::kModelDataDir).c_str(), "GC7350.pcsp");
     ASSERT_NE(nullptr, model);
-    DRVDEVMODE record {};
+    DRVDEVMODE record{};
     record.dm.dmSize = sizeof(DEVMODE);
     record.dm.dmDriverExtra = sizeof(PRIVDM);
     ASSERT_EQ(0u, SpcDefaultDevmode(model, nullptr, &record, DEVMODE_SERVICE_DEFAULTS));

@@ -31,8 +31,8 @@ struct PpdPaper {
 
 PpdPaper PaperOfId(const std::string& ppdText, int id)
 {
-    const std::regex line("\\*PageSize ([^/: ]+)[^:]*: \"<</PageSize\\[([0-9.]+) ([0-9.]+)\\][^\"]*%% ID=" +
-                          std::to_string(id) + "\"");
+    const std::regex line(
+        "\\*PageSize ([^/: ]+)[^:]*: \"<</PageSize\\[([0-9.]+) ([0-9.]+)\\][^\"]*%% ID=" + std::to_string(id) + "\"");
     std::smatch match;
     if (!std::regex_search(ppdText, match, line)) {
         return {};
@@ -87,11 +87,11 @@ TEST(SettingsProgram, ListsLoadsChangesAndSavesThroughCups)
     const std::string user = SubmittingUser();
     const std::string rows = scheduler->ScratchPath("setup-rows.txt");
     const std::string log = scheduler->ScratchPath("setup-drive.log");
-    const RunResult run =
-        orve2e::Run({"timeout", "60", program},
-            {"CUPS_SERVER=" + scheduler->Socket(), "ORVALEN_TEST_ROOT=" + scheduler->Root(), "DISPLAY=" + xvfb.Display(),
-             "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
-             "ORV_SETUP_DRIVE=rows=" + rows + ";select=gc;defaults;ok", "ORV_SETUP_DRIVE_LOG=" + log});
+    const RunResult run = orve2e::Run(
+        {"timeout", "60", program},
+        {"CUPS_SERVER=" + scheduler->Socket(), "ORVALEN_TEST_ROOT=" + scheduler->Root(), "DISPLAY=" + xvfb.Display(),
+         "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
+         "ORV_SETUP_DRIVE=rows=" + rows + ";select=gc;defaults;ok", "ORV_SETUP_DRIVE_LOG=" + log});
     ASSERT_EQ(run.status, 0) << run.output << "\n" << ReadFileText(log);
     EXPECT_EQ(ReadFileText(log).find("message:"), std::string::npos) << "no message box: " << ReadFileText(log);
 

@@ -43,9 +43,12 @@ enum class UserKind { Ordinary, Administrator, Root };
 const char* KindName(UserKind kind)
 {
     switch (kind) {
-    case UserKind::Ordinary: return "ordinary";
-    case UserKind::Administrator: return "administrator";
-    case UserKind::Root: return "root";
+    case UserKind::Ordinary:
+        return "ordinary";
+    case UserKind::Administrator:
+        return "administrator";
+    case UserKind::Root:
+        return "root";
     }
     return "";
 }
@@ -123,12 +126,12 @@ struct UserWorld {
     std::string ppdAfter;
     SetupSession save;
     SetupSession restart;
-    std::string before;         // what the controls showed before the user changed them
-    std::string shown;          // what they showed after the restart
-    std::string colourShown;    // the colour adjustment dialog after the restart
-    std::string paperRows;      // the rows of every combo box after the restart
-    PrintedJob job;              // the user's job (secure print: from the spool file)
-    PrintedJob reference;        // the same document by a user with no saved settings
+    std::string before;       // what the controls showed before the user changed them
+    std::string shown;        // what they showed after the restart
+    std::string colourShown;  // the colour adjustment dialog after the restart
+    std::string paperRows;    // the rows of every combo box after the restart
+    PrintedJob job;           // the user's job (secure print: from the spool file)
+    PrintedJob reference;     // the same document by a user with no saved settings
 };
 
 // The job's printer stream decoded: what the capture device got, else the job's secure-print
@@ -174,10 +177,12 @@ std::string SaveSteps(const UserWorld& world)
     return std::string("select=") + kQueue + ";wait=500;values=" + before +
            ";dlg-click=Custom Paper...;dlg-click=New...;dlg-entry=Label;dlg-radio=Millimeters;"
            "dlg-spin=0:100;dlg-spin=1:150;dlg-click=gtk-ok;dlg-click=gtk-ok;wait=800;"
-           "choose=Paper Size :|" + (MayAdminister(world.kind) ? kCustomPaperRow : kLetterRow) +
+           "choose=Paper Size :|" +
+           (MayAdminister(world.kind) ? kCustomPaperRow : kLetterRow) +
            ";tab=Output;set=Print as mirror image=on;set=Staple :=Top Left;"
            "tab=Job Type;click=Secure Print;type=Job Name :|q3 results;type=Dept. ID :|4711;"
-           "tab=Quality;open=Detail...;wait=500;tab=Adjustment;pick=RGB Balance;spin=Red:" + std::to_string(kRed) +
+           "tab=Quality;open=Detail...;wait=500;tab=Adjustment;pick=RGB Balance;spin=Red:" +
+           std::to_string(kRed) +
            // OK from an idle callback: a message box it opens runs its own loop while the driver goes on.
            ";dialog-ok;dlg-click=gtk-ok";
 }
@@ -186,10 +191,10 @@ std::string RestartSteps(const UserWorld& world)
 {
     const std::string shot = world.shots + "/" + KindName(world.kind) + "-restart-";
     return std::string("select=") + kQueue + ";wait=500;values=" + world.drive + "/values-after.txt" +
-           ";combos=" + world.drive + "/combos-after.txt" + ";shot=" + shot + "basic.png" +
-           ";tab=Output;shot=" + shot + "output.png;tab=Job Type;shot=" + shot + "jobtype.png" +
-           ";tab=Quality;shot=" + shot + "quality.png;open=Detail...;wait=500;tab=Adjustment;dlgshot=" + shot +
-           "colour.png;values=" + world.drive + "/values-colour.txt" + ";dialog-cancel;wait=300;cancel";
+           ";combos=" + world.drive + "/combos-after.txt" + ";shot=" + shot + "basic.png" + ";tab=Output;shot=" + shot +
+           "output.png;tab=Job Type;shot=" + shot + "jobtype.png" + ";tab=Quality;shot=" + shot +
+           "quality.png;open=Detail...;wait=500;tab=Adjustment;dlgshot=" + shot + "colour.png;values=" + world.drive +
+           "/values-colour.txt" + ";dialog-cancel;wait=300;cancel";
 }
 
 bool MakeUser(UserWorld& world)
@@ -295,7 +300,10 @@ protected:
         ASSERT_TRUE(world.error.empty()) << world.error;
         m_world = &world;
     }
-    UserWorld& W() { return *m_world; }
+    UserWorld& W()
+    {
+        return *m_world;
+    }
 
 private:
     UserWorld* m_world = nullptr;
@@ -331,9 +339,9 @@ TEST_P(UserWorldTest, SaveSaysWhatWasNotSaved)
     bool namesTheQueueHalf = false;
     for (const std::string& message : messages) {
         const std::string text = Lowered(message);
-        namesTheQueueHalf = namesTheQueueHalf || (text.find("admin") != std::string::npos &&
-                                                  (text.find("printer") != std::string::npos ||
-                                                   text.find("default") != std::string::npos));
+        namesTheQueueHalf = namesTheQueueHalf ||
+                            (text.find("admin") != std::string::npos &&
+                             (text.find("printer") != std::string::npos || text.find("default") != std::string::npos));
     }
     EXPECT_TRUE(namesTheQueueHalf) << "a message names the printer's defaults and the rights they need:\n"
                                    << W().save.log;
@@ -370,8 +378,8 @@ TEST_P(UserWorldTest, BasicPagePaperAfterRestartAndInTheJob)
         const double width = 100.0 / 25.4;
         const double height = 150.0 / 25.4;
         const int dpi = NearestDpi(page.width, width);
-        for (const auto& [printed, paper] : {std::pair{page.width / double(dpi), width},
-                                             std::pair{page.height / double(dpi), height}}) {
+        for (const auto& [printed, paper] :
+             {std::pair{page.width / double(dpi), width}, std::pair{page.height / double(dpi), height}}) {
             EXPECT_LE(printed, paper + 0.05) << W().job.Summary();
             EXPECT_GE(printed, paper - 0.5) << W().job.Summary();
         }
@@ -445,7 +453,8 @@ std::string KindParamName(const ::testing::TestParamInfo<UserKind>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(UserWorldOrdinary, UserWorldTest, ::testing::Values(UserKind::Ordinary), KindParamName);
-INSTANTIATE_TEST_SUITE_P(UserWorldAdministrator, UserWorldTest, ::testing::Values(UserKind::Administrator), KindParamName);
+INSTANTIATE_TEST_SUITE_P(UserWorldAdministrator, UserWorldTest, ::testing::Values(UserKind::Administrator),
+                         KindParamName);
 INSTANTIATE_TEST_SUITE_P(UserWorldRoot, UserWorldTest, ::testing::Values(UserKind::Root), KindParamName);
 
 #else

@@ -164,7 +164,7 @@ TEST(BandScreener, PagesOfAJobShareTheThreadAndStartClean)
     for (bool bThreaded : {true, false}) {
         SCOPED_TRACE(bThreaded ? "threaded" : "inline");
         Recorder first, second;
-        first.failAt = 16;  // the first page's last band fails...
+        first.failAt = 16;                   // the first page's last band fails...
         first.holdAt = bThreaded ? 16 : -1;  // ...and, threaded, is still in hand when page 2 starts
         BandScreener screener(nullptr, nullptr, bThreaded);
         screener.StartPage(Recorder::Screen, &first);

@@ -47,7 +47,7 @@ TEST(JobBands, BuffersAreKeptWhilePagesFitThem)
 
 TEST(JobBands, MadeAtTheFirstPageAndFreedWithTheJob)
 {
-    tagJOBINFO job {};
+    tagJOBINFO job{};
     JobBands* pBands = JobBandsOf(&job);
     ASSERT_NE(pBands, nullptr);
     EXPECT_EQ(JobBandsOf(&job), pBands);

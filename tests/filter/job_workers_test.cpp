@@ -44,8 +44,7 @@ std::string BusyPage(int width, int height)
 // package's, which may be called from several threads.
 class WorkerJob {
 public:
-    WorkerJob(const char* pszModel, unsigned uWorkers, const char* pszLibrary = ORV_COMPRESS_LIB_PATH)
-        : m_job(pszModel)
+    WorkerJob(const char* pszModel, unsigned uWorkers, const char* pszLibrary = ORV_COMPRESS_LIB_PATH) : m_job(pszModel)
     {
         m_job.hooks().workerThreads = uWorkers;
         m_job->devmode.dm.dmPaperSize = 9;

@@ -67,15 +67,13 @@ std::map<std::string, std::string> MakerAttributes(const std::string& ppdPath)
 
 class InstallLayout : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(0, Install()) << "cmake --install into " << m_dest.path() << " failed";
-    }
+    void SetUp() override { ASSERT_EQ(0, Install()) << "cmake --install into " << m_dest.path() << " failed"; }
 
     int Install() const
     {
-        const std::string command = std::string("DESTDIR='") + m_dest.path() + "' '" ORV_CMAKE_COMMAND
-                                    "' --install '" ORV_BUILD_DIR "' > '" + m_dest.path() + "/install.log' 2>&1";
+        const std::string command = std::string("DESTDIR='") + m_dest.path() +
+                                    "' '" ORV_CMAKE_COMMAND "' --install '" ORV_BUILD_DIR "' > '" + m_dest.path() +
+                                    "/install.log' 2>&1";
         return std::system(command.c_str());
     }
 
@@ -178,7 +176,7 @@ TEST_F(InstallLayout, EveryInstalledPpdNamesAnInstalledModelAndCompressionLibrar
         EXPECT_EQ(0, std::memcmp(model, "PCSP", 4));
         std::free(model);
 
-        tagCOMPRESSFUNC compress {};
+        tagCOMPRESSFUNC compress{};
         ASSERT_EQ(0, LoadCompressLibrary(&compress, attributes.at("LIBJBIG").c_str()));
         EXPECT_NE(nullptr, compress.COMPRESS);
         UnloadCompressLibrary(&compress);
@@ -211,9 +209,9 @@ TEST_F(InstallLayout, InstalledProgramsIgnoreTheTestRootAndOnlyTheirTwinsHonourI
     // The filter's log of a run on the mono sample queue with ORVALEN_TEST_ROOT at the staging tree.
     const auto runFilter = [&]() {
         const std::string log = m_dest.path() + "/filter.log";
-        const std::string command = "PPD='" + Staged(ORV_CUPS_PPD_DIR "/GM4150.ppd") + "' PRINTER=mono ORVALEN_TEST_ROOT='" +
-                                    m_dest.path() + "' '" + filter + "' 1 user title 1 '' '" + document +
-                                    "' > /dev/null 2> '" + log + "'";
+        const std::string command = "PPD='" + Staged(ORV_CUPS_PPD_DIR "/GM4150.ppd") +
+                                    "' PRINTER=mono ORVALEN_TEST_ROOT='" + m_dest.path() + "' '" + filter +
+                                    "' 1 user title 1 '' '" + document + "' > /dev/null 2> '" + log + "'";
         std::system(command.c_str());
         return ReadFile(log);
     };
@@ -225,8 +223,10 @@ TEST_F(InstallLayout, InstalledProgramsIgnoreTheTestRootAndOnlyTheirTwinsHonourI
     EXPECT_NE(std::string::npos, installed.find(": " + systemModel)) << installed;
     EXPECT_EQ(std::string::npos, installed.find(stagedModel)) << installed;
 
-    const std::string command = std::string("DESTDIR='") + m_dest.path() + "' '" ORV_CMAKE_COMMAND "' --install '" ORV_BUILD_DIR
-                                "' --component orv-test-root >> '" + m_dest.path() + "/install.log' 2>&1";
+    const std::string command = std::string("DESTDIR='") + m_dest.path() +
+                                "' '" ORV_CMAKE_COMMAND "' --install '" ORV_BUILD_DIR
+                                "' --component orv-test-root >> '" +
+                                m_dest.path() + "/install.log' 2>&1";
     ASSERT_EQ(0, std::system(command.c_str()));
     const std::string twin = runFilter();
     EXPECT_EQ(std::string::npos, twin.find("Cannot open data file")) << twin;
@@ -305,8 +305,8 @@ TEST_F(InstallLayout, CupsUserWritesTheSpoolAndAnyUserMakesTheirConfDirectory)
         int status = 0;
         ASSERT_EQ(pid, waitpid(pid, &status, 0));
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(0, WEXITSTATUS(status)) << "10: cannot switch user, 11: cannot make " << c.mkdirPath
-                                          << ", 12: cannot read " << c.readPath;
+        EXPECT_EQ(0, WEXITSTATUS(status))
+            << "10: cannot switch user, 11: cannot make " << c.mkdirPath << ", 12: cannot read " << c.readPath;
     }
 }
 

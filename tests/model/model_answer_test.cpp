@@ -170,11 +170,11 @@ TEST(ModelAnswer, TextEndsAtItsTerminatorItsFieldTheAnswerOrTheOutput)
         const char* expected;
     };
     const Case cases[] = {
-        {"xxABC\0DE", 2, 32, 16, "ABC"},    // the terminator
-        {"xxABCDEFG", 2, 3, 16, "ABC"},     // the field's end
+        {"xxABC\0DE", 2, 32, 16, "ABC"},      // the terminator
+        {"xxABCDEFG", 2, 3, 16, "ABC"},       // the field's end
         {"xxABCDEFG", 2, 32, 16, "ABCDEFG"},  // the answer's end, no terminator in it
-        {"xxABCDEFG", 2, 32, 4, "ABC"},     // the output's size
-        {"xxABCDEFG", 9, 32, 16, ""},       // behind the answer
+        {"xxABCDEFG", 2, 32, 4, "ABC"},       // the output's size
+        {"xxABCDEFG", 9, 32, 16, ""},         // behind the answer
     };
     for (const Case& c : cases) {
         Script script;
@@ -226,108 +226,159 @@ TEST(ModelAnswer, TypedFixedRecordsHoldTheFileWordsOfTheirTable)
         Fields expected;
     };
     const Case cases[] = {
-        {SPCID_NUP, 2, sizeof(tagNUPBORDER),
+        {SPCID_NUP,
+         2,
+         sizeof(tagNUPBORDER),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagNUPBORDER>();
              return Fields{r.dwFlags, r.sBorder, r.sBorderWidth};
          },
          {w(0), lo(4), lo(8)}},
-        {SPCID_NUP, 3, sizeof(tagNUPUNIT),
+        {SPCID_NUP,
+         3,
+         sizeof(tagNUPUNIT),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagNUPUNIT>();
              return Fields{r.sBorder, r.sBorderWidth, r.dwWords[0], r.dwWords[4], r.dwUnitKind};
          },
          {lo(4), lo(8), w(12), w(28), w(32)}},
-        {SPCID_BOOKLET, 1, sizeof(tagBOOKLETINFO),
+        {SPCID_BOOKLET,
+         1,
+         sizeof(tagBOOKLETINFO),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagBOOKLETINFO>();
              return Fields{r.dwFlags, r.dwSortBits, r.dwConditions, r.dwRequirements};
          },
          {w(0), w(4), w(20), w(24)}},
-        {SPCID_BOOKLET, 2, sizeof(tagLAYOUTLENGTH),
+        {SPCID_BOOKLET,
+         2,
+         sizeof(tagLAYOUTLENGTH),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagLAYOUTLENGTH>();
              return Fields{r.dwFlags, r.sHundredths};
          },
          {w(0), lo(28)}},
-        {SPCID_BOOKLET, 3, sizeof(tagBOOKLETUNIT),
+        {SPCID_BOOKLET,
+         3,
+         sizeof(tagBOOKLETUNIT),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagBOOKLETUNIT>();
              return Fields{r.dwFlags,      r.sHundredths, r.sMaxHundredths, r.sTenthsMm,
                            r.sMaxTenthsMm, r.dwWords[0],  r.dwUnitKind};
          },
          {w(0), lo(28), 28 / 4 + 1, lo(32), 32 / 4 + 1, w(44), w(56)}},
-        {SPCID_ZOOM, 2, sizeof(tagZOOMALIGN),
+        {SPCID_ZOOM,
+         2,
+         sizeof(tagZOOMALIGN),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagZOOMALIGN>();
              return Fields{r.dwFlags, r.sAlign};
          },
          {w(0), lo(12)}},
-        {SPCID_PRINTFEATURES, 1, sizeof(tagFEATURERECORD),
+        {SPCID_PRINTFEATURES,
+         1,
+         sizeof(tagFEATURERECORD),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagFEATURERECORD>();
              return Fields{r.dwFlags, r.dwRequirements};
          },
          {w(0), w(4)}},
-        {SPCID_JOBSPOOL1, 1, sizeof(tagFEATURERECORD),
+        {SPCID_JOBSPOOL1,
+         1,
+         sizeof(tagFEATURERECORD),
          [](const ModelAnswer& a) { return Fields{a.Record<tagFEATURERECORD>().dwRequirements}; },
          {w(4)}},
-        {SPCID_OPTION340, 1, sizeof(tagFLAGVALUE),
+        {SPCID_OPTION340,
+         1,
+         sizeof(tagFLAGVALUE),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagFLAGVALUE>();
              return Fields{r.dwFlags, r.sValue, r.sReserved};
          },
          {w(0), lo(4), 0}},
-        {SPCID_BLANKPAGES, 1, sizeof(tagFLAGVALUE),
-         [](const ModelAnswer& a) { return Fields{a.Record<tagFLAGVALUE>().sValue}; }, {lo(4)}},
-        {SPCID_MIRROR, 1, sizeof(tagFLAGPAIR),
+        {SPCID_BLANKPAGES,
+         1,
+         sizeof(tagFLAGVALUE),
+         [](const ModelAnswer& a) { return Fields{a.Record<tagFLAGVALUE>().sValue}; },
+         {lo(4)}},
+        {SPCID_MIRROR,
+         1,
+         sizeof(tagFLAGPAIR),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagFLAGPAIR>();
              return Fields{r.dwFlags, r.dwWord4};
          },
          {w(0), w(4)}},
-        {SPCID_DEPTCODE, 1, sizeof(tagFLAGPAIR),
-         [](const ModelAnswer& a) { return Fields{a.Record<tagFLAGPAIR>().dwFlags}; }, {w(0)}},
-        {SPCID_REVERSEORDER, 2, sizeof(tagREVERSEORDERINFO),
-         [](const ModelAnswer& a) { return Fields{a.Record<tagREVERSEORDERINFO>().dwDefault}; }, {w(4)}},
-        {SPCID_OPTION338, 1, sizeof(tagOPTIONFLAGS),
+        {SPCID_DEPTCODE,
+         1,
+         sizeof(tagFLAGPAIR),
+         [](const ModelAnswer& a) { return Fields{a.Record<tagFLAGPAIR>().dwFlags}; },
+         {w(0)}},
+        {SPCID_REVERSEORDER,
+         2,
+         sizeof(tagREVERSEORDERINFO),
+         [](const ModelAnswer& a) { return Fields{a.Record<tagREVERSEORDERINFO>().dwDefault}; },
+         {w(4)}},
+        {SPCID_OPTION338,
+         1,
+         sizeof(tagOPTIONFLAGS),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagOPTIONFLAGS>();
              return Fields{r.dwFlags, r.dwWords[2]};
          },
          {w(0), w(12)}},
-        {SPCID_OPTIONFLAGS, 1, sizeof(tagOPTIONFLAGS),
-         [](const ModelAnswer& a) { return Fields{a.Record<tagOPTIONFLAGS>().dwFlags}; }, {w(0)}},
-        {SPCID_JOBOPTIONS, 2, sizeof(tagCOVERINFO),
+        {SPCID_OPTIONFLAGS,
+         1,
+         sizeof(tagOPTIONFLAGS),
+         [](const ModelAnswer& a) { return Fields{a.Record<tagOPTIONFLAGS>().dwFlags}; },
+         {w(0)}},
+        {SPCID_JOBOPTIONS,
+         2,
+         sizeof(tagCOVERINFO),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagCOVERINFO>();
              return Fields{r.dwFlags, r.dwFrontFlags, r.dwBackFlags};
          },
          {w(0), w(8), w(16)}},
-        {SPCID_SORT, 2, sizeof(tagSORTINFO),
+        {SPCID_SORT,
+         2,
+         sizeof(tagSORTINFO),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagSORTINFO>();
              return Fields{r.dwSortBits, r.dwDefault};
          },
          {w(0), w(4)}},
-        {SPCID_POSTER, 2, sizeof(tagLAYOUTLENGTH),
-         [](const ModelAnswer& a) { return Fields{a.Record<tagLAYOUTLENGTH>().sHundredths}; }, {lo(4)}},
-        {SPCID_POSTER, 3, sizeof(tagPOSTERUNIT),
+        {SPCID_POSTER,
+         2,
+         sizeof(tagLAYOUTLENGTH),
+         [](const ModelAnswer& a) { return Fields{a.Record<tagLAYOUTLENGTH>().sHundredths}; },
+         {lo(4)}},
+        {SPCID_POSTER,
+         3,
+         sizeof(tagPOSTERUNIT),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagPOSTERUNIT>();
              return Fields{r.dwFlags, r.sHundredths, r.sMaxHundredths, r.sTenthsMm, r.sMaxTenthsMm};
          },
          {w(0), lo(4), lo(8), lo(12), lo(16)}},
-        {SPCID_FIRSTPAGE, 1, sizeof(tagFLAGWORD),
-         [](const ModelAnswer& a) { return Fields{a.Record<tagFLAGWORD>().dwFlags}; }, {w(0)}},
-        {SPCID_RENDERPARAMS, 1, sizeof(tagPRINTMODEINFO),
+        {SPCID_FIRSTPAGE,
+         1,
+         sizeof(tagFLAGWORD),
+         [](const ModelAnswer& a) { return Fields{a.Record<tagFLAGWORD>().dwFlags}; },
+         {w(0)}},
+        {SPCID_RENDERPARAMS,
+         1,
+         sizeof(tagPRINTMODEINFO),
          [](const ModelAnswer& a) {
              const auto r = a.Record<tagPRINTMODEINFO>();
              return Fields{r.dwFlags, r.dwMaskMode0, r.dwMaskMode1};
          },
          {w(0), w(4), w(8)}},
-        {SPCID_CONTRAST, 1, sizeof(tagCONTRASTRANGE),
-         [](const ModelAnswer& a) { return Fields{a.Record<tagCONTRASTRANGE>().sDefault}; }, {lo(20)}},
+        {SPCID_CONTRAST,
+         1,
+         sizeof(tagCONTRASTRANGE),
+         [](const ModelAnswer& a) { return Fields{a.Record<tagCONTRASTRANGE>().sDefault}; },
+         {lo(20)}},
     };
     for (const Case& c : cases) {
         // Asked as the programs ask them: into a buffer of exactly the record's size.

@@ -170,10 +170,15 @@ TEST(SpcFinisher, ExpandingViewsPlaceTheirFields)
         // staple: {unit; id; value; flags; words 21, 22}
         {5, 5, 6, 24, {{0, 5}, {2, 60}}, {{8, 0x62}, {12, 21}, {16, 22}, {20, 0}}, {}},
         // mode in full
-        {6, 99, 2, 224, {{0, 99}, {4, 3}, {6, 13}, {24, 0x30D}, {26, 0x311}, {28, 2}, {30, 1}, {32, 9}, {34, 1},
-                         {160, 500}},
-         {{8, 0x302}, {12, 0xF0}, {20, 0xF2}}, {}},
+        {6,
+         99,
+         2,
+         224,
+         {{0, 99}, {4, 3}, {6, 13}, {24, 0x30D}, {26, 0x311}, {28, 2}, {30, 1}, {32, 9}, {34, 1}, {160, 500}},
+         {{8, 0x302}, {12, 0xF0}, {20, 0xF2}},
+         {}},
         // mode words {unit; id; 13; 17; 14, 15, 16, 18, 19, 20}
+        // clang-format off
         {9, 99, 2, 32, {{0, 99}, {2, 3}, {4, 0x30D}, {6, 0x311}}, {{8, 0x30E}, {16, 0x310}, {20, 0x312}, {28, 0x314}},
          {}},
         {10, 99, 2, 32, {{2, 40}}, {{12, 13}, {28, 17}}, {}},
@@ -181,6 +186,7 @@ TEST(SpcFinisher, ExpandingViewsPlaceTheirFields)
         {13, 5, 6, 48, {{2, 60}, {12, 4}}, {}, {{16, "Staple 0"}}},
         {14, 99, 2, 48, {{0, 99}, {4, 3}, {6, 13}, {12, 4}, {14, 0x304}}, {{8, 0x302}}, {{16, "FINISH3"}}},
         {15, 5, 6, 80, {{2, 60}}, {}, {{16, "Staple 0"}, {48, "STAPLE=0"}}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Answer a = Ask(data.get(), 27, c.item, c.view);
@@ -370,6 +376,7 @@ TEST(SpcOptionList, ListedCapabilitiesExpandIntoOptionEntries)
         uint32_t flags;
     };
     const Row rows[] = {
+        // clang-format off
         {25, 25, 7, 1 + 2},         // bits 0 and 0x40 of the duplex flags
         {26, 3, 0x33, 0x9000},      // member flags and value of the source itself
         {26, 4, 0x44, 0x9001},
@@ -379,6 +386,7 @@ TEST(SpcOptionList, ListedCapabilitiesExpandIntoOptionEntries)
         {32, 8, 81, 0x83},
         {35, 1, 11, 0x15},
         {36, 2, 22, 0x26},
+        // clang-format on
     };
     ASSERT_EQ(a.dwCount, sizeof rows / sizeof rows[0]);
     for (size_t i = 0; i < a.dwCount; ++i) {

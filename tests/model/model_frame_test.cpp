@@ -18,8 +18,11 @@ TEST(SpcHeader, AcceptsOnlyFormatVersions312To316AndTheMagic)
         DWORD expected;
     };
     const Case cases[] = {
-        {"version-311", ERROR_INVALID_DATA}, {"version-312", ERROR_SUCCESS}, {"version-316", ERROR_SUCCESS},
-        {"version-317", ERROR_INVALID_DATA}, {"bad-magic", ERROR_INVALID_DATA},
+        {"version-311", ERROR_INVALID_DATA},
+        {"version-312", ERROR_SUCCESS},
+        {"version-316", ERROR_SUCCESS},
+        {"version-317", ERROR_INVALID_DATA},
+        {"bad-magic", ERROR_INVALID_DATA},
         // The size word claims one byte more than the file holds.
         {"size-word-past-end", ERROR_INVALID_DATA},
         // The table end lies beyond the file.
@@ -123,12 +126,14 @@ TEST(SpcQueryProtocol, BufferOneByteShortAnswersTheExactSizeAndWritesNothing)
         DWORD expectedCount;
     };
     const Case cases[] = {
+        // clang-format off
         {SPCID_PAPERSIZE, 0, 4, 2 * 192, 2},  // two papers
         {SPCID_PAPERSIZE, 9, 4, 192, 1},
         {SPCID_RCTNAME, 0, 1, 9, 1},          // "L_SAMPLE" and its terminator
         {SPCID_MAXCOPIES, 0, 2, 8, 1},
         {SPCID_CUSTOMSIZE, 0, 1, 172, 1},
         {SPCID_DUPLEX, 0, 2, 2 * 72, 2},
+        // clang-format on
     };
     for (const Case& c : cases) {
         DWORD cb = 0;
@@ -183,7 +188,8 @@ TEST(SpcQueryAlloc, AnswersAZeroedBlockOrNullOnAnyFailure)
 {
     SpcDataPtr data = LoadFixture("sample");
     DWORD dwCount = 0;
-    std::unique_ptr<BYTE, FreeDeleter> block(static_cast<BYTE*>(SpcQueryAlloc(data.get(), SPCID_PAPERSIZE, 0, 3, &dwCount)));
+    std::unique_ptr<BYTE, FreeDeleter> block(
+        static_cast<BYTE*>(SpcQueryAlloc(data.get(), SPCID_PAPERSIZE, 0, 3, &dwCount)));
     ASSERT_TRUE(block);
     EXPECT_EQ(dwCount, 2u);
     Bytes answer(block.get(), block.get() + 8);
@@ -191,7 +197,7 @@ TEST(SpcQueryAlloc, AnswersAZeroedBlockOrNullOnAnyFailure)
     EXPECT_EQ(I16(answer, 4), 9);
 
     EXPECT_EQ(SpcQueryAlloc(data.get(), SPCID_PAPERSIZE, 77, 3, &dwCount), nullptr);  // item not listed
-    EXPECT_EQ(SpcQueryAlloc(data.get(), 5, 0, 1, &dwCount), nullptr);                // no section
+    EXPECT_EQ(SpcQueryAlloc(data.get(), 5, 0, 1, &dwCount), nullptr);                 // no section
     EXPECT_EQ(SpcQueryAlloc(nullptr, 4, 0, 1, &dwCount), nullptr);
 }
 
@@ -204,6 +210,7 @@ TEST(SpcGetString, AnswersTheStringWithItsTerminator)
         const char* expected;
     };
     const Case cases[] = {
+        // clang-format off
         {1, 1, "first"},
         {4, 1, "L_SAMPLE"},
         {4, 9, "L_SAMPLE"},       // item and view do not matter for one string
@@ -211,6 +218,7 @@ TEST(SpcGetString, AnswersTheStringWithItsTerminator)
         {14, 0, "ONE"},
         {14, 1, "ONE"},
         {14, 2, "SECOND"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Answer a = Ask(data.get(), c.cap, 0, c.view);
@@ -279,8 +287,14 @@ TEST(SpcGetFixedRecord, ViewsTakeTheirFieldsFromTheTableOffsets)
     auto w = [](uint32_t off) { return 0x10000u * (off / 4 + 1) + off / 4; };
     auto lo = [&w](uint32_t off) { return static_cast<int16_t>(w(off) & 0xFFFF); };
     Bytes file = HandModel()
-                     .Section(19, words).Section(28, words).Section(29, words).Section(31, words)
-                     .Section(44, words).Section(45, words).Section(67, words).Section(77, words)
+                     .Section(19, words)
+                     .Section(28, words)
+                     .Section(29, words)
+                     .Section(31, words)
+                     .Section(44, words)
+                     .Section(45, words)
+                     .Section(67, words)
+                     .Section(77, words)
                      .Section(78, words)
                      .Build();
     SpcDataPtr data = Load(file);
@@ -297,6 +311,7 @@ TEST(SpcGetFixedRecord, ViewsTakeTheirFieldsFromTheTableOffsets)
         std::vector<Field> fields;
     };
     const Case cases[] = {
+        // clang-format off
         {19, 4, 28, {{0, 4, w(0)}, {12, 4, w(12)}, {24, 4, w(24)}}},
         {28, 2, 8, {{0, 4, w(0)}, {4, 2, uint16_t(lo(4))}, {6, 2, uint16_t(lo(8))}}},
         {28, 3, 32, {{4, 2, uint16_t(lo(4))}, {6, 2, uint16_t(lo(8))}, {8, 4, w(12)}, {28, 4, w(32)}}},
@@ -311,6 +326,7 @@ TEST(SpcGetFixedRecord, ViewsTakeTheirFieldsFromTheTableOffsets)
         {67, 3, 12, {{4, 2, uint16_t(lo(4))}, {10, 2, uint16_t(lo(16))}}},
         {77, 3, 8, {{0, 4, w(16)}, {4, 2, uint16_t(lo(20))}, {6, 2, uint16_t(lo(24))}}},
         {78, 1, 16, {{4, 2, uint16_t(lo(4))}, {12, 2, uint16_t(lo(20))}}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Answer a = Ask(data.get(), c.cap, 0, c.view);
@@ -433,12 +449,14 @@ TEST(SpcReadWordList, ClampsTheCountUnsignedAndStepsOverEveryWord)
         SHORT expectedCount;
     };
     const Case cases[] = {
+        // clang-format off
         {3, 4, 3},
         {4, 4, 4},
         {40, 32, 32},
         {0x8000, 4, 4},   // negative as a signed 16-bit count: still clamped to the slots
         {0x10002, 4, 4},  // its low 16 bits (2) would undercount
         {0, 4, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Bytes b;
@@ -490,9 +508,9 @@ TEST(SpcReadFieldList, ReadsOneFieldPerEntryByWidth)
         SHORT first;
     };
     const Case cases[] = {
-        {4, 1, 0x00},             // one byte: the low byte of the second word
-        {5, 2, SHORT(0xBBCC)},    // 16 bits at byte 5
-        {4, 4, SHORT(0xCC00)},    // a word, low 16 bits
+        {4, 1, 0x00},           // one byte: the low byte of the second word
+        {5, 2, SHORT(0xBBCC)},  // 16 bits at byte 5
+        {4, 4, SHORT(0xCC00)},  // a word, low 16 bits
         {0, 4, 0},
     };
     for (const Case& c : cases) {

@@ -55,6 +55,7 @@ TEST(SpcPaperSize, PaperInfoFieldsFromAHandBuiltRecord)
         int expected;
     };
     const Field i16Fields[] = {
+        // clang-format off
         {0, 5}, {2, 6}, {4, 7}, {6, 0}, {8, 2100}, {10, 2970}, {12, 2480}, {14, 3508},
         {20, 2480 - 2 * 50}, {22, 3508 - 2 * 60},
         {16, 2380 * 254 / 300}, {18, 3388 * 254 / 300},  // 2015 and 2868, truncated
@@ -65,6 +66,7 @@ TEST(SpcPaperSize, PaperInfoFieldsFromAHandBuiltRecord)
         {48, 70}, {50, 80}, {52, 5}, {54, 6},
         {80, 8}, {82, 32}, {84, 9}, {86, 2},
         {88, 1000}, {88 + 2 * 31, 1031}, {152, 7}, {154, 8}, {156, 0},
+        // clang-format on
     };
     for (const Field& f : i16Fields) {
         EXPECT_EQ(I16(a.bytes, f.at), f.expected) << "i16 at " << f.at;
@@ -209,8 +211,8 @@ Bytes HandCustomSection()
 TEST(SpcCustomSize, ViewsFromAHandBuiltRecordInOneLayoutForEveryClass)
 {
     Bytes section = HandCustomSection();
-    SpcDataPtr data = Load(HandModel().Section(21, section).Section(75, section).Section(101, section)
-                               .Section(102, section).Build());
+    SpcDataPtr data =
+        Load(HandModel().Section(21, section).Section(75, section).Section(101, section).Section(102, section).Build());
     for (SHORT cap : {SHORT(21), SHORT(75), SHORT(101), SHORT(102)}) {
         Answer v1 = Ask(data.get(), cap, 0, 1);
         ASSERT_EQ(v1.dwResult, ERROR_SUCCESS) << cap;

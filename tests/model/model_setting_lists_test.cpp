@@ -45,7 +45,7 @@ TEST(SpcResolution, EntryNumbersComeFromTheModeListUnlessBothOverridesAreSet)
     Bytes s42;
     PutWords(s42, {4, 3});
     PutResolution(s42, 1, 0, 0);
-    PutResolution(s42, 2, 700, 0);      // one override alone is not enough
+    PutResolution(s42, 2, 700, 0);  // one override alone is not enough
     PutResolution(s42, 3, 0, 0);
     PutResolution(s42, 4, 2400, 1200);  // both set: they replace the list's numbers
     SpcDataPtr data = Load(HandModel().Section(41, Dpi41(2)).Section(42, s42).Build());
@@ -350,6 +350,7 @@ TEST(SpcListCompiler, CompiledListsAnswerWhatTheDescriptionSays)
         bool b32;
     };
     const Case cases[] = {
+        // clang-format off
         {27, 0, 3, 0, 3, false},  {27, 0, 3, 2, 4, false},    {27, 0, 3, 44, 2, true},   {27, 0, 3, 48, 1, false},
         {27, 0, 3, 50, 0xFFFF, false}, {27, 0, 3, 56, 77, false}, {27, 0, 3, 64, 5, false}, {27, 0, 3, 72, 9, false},
         {27, 0, 3, 80, 2, false}, {27, 0, 11, 8, 12, true},   {27, 0, 11, 14, 14, false}, {27, 0, 10, 28, 17, true},
@@ -361,6 +362,7 @@ TEST(SpcListCompiler, CompiledListsAnswerWhatTheDescriptionSays)
         {43, 0, 2, 4, 3, false},  {43, 0, 2, 2, 4, false},    {46, 0, 3, 8, 2, true},    {65, 0, 2, 4, 6, true},
         {65, 0, 3, 4, 33, true},  {65, 0, 3, 12, 3, true},    {65, 0, 4, 4, 1, true},    {71, 0, 1, 4, 2, true},
         {71, 0, 2, 4, 5, true},   {71, 0, 2, 10, 3, false},   {71, 0, 4, 0, 209, false}, {95, 0, 1, 6, 3, false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Answer a = Ask(data.get(), c.cap, c.item, c.view);

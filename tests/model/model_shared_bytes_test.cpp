@@ -72,11 +72,7 @@ TEST(SpcSharedBytes, ListCountReachingIntoTheNextSectionTakesItsBytesAsRecords)
 TEST(SpcSharedBytes, SectionsStartingInsideAnotherAnswerFromTheSharedBytes)
 {
     // 29 starts where 28 starts, 31 eight bytes into it; each reads its own view's fields.
-    Bytes file = HandModel()
-                     .Section(28, CountingWords(23))
-                     .SectionInside(29, 28, 0)
-                     .SectionInside(31, 28, 8)
-                     .Build();
+    Bytes file = HandModel().Section(28, CountingWords(23)).SectionInside(29, 28, 0).SectionInside(31, 28, 8).Build();
     SpcDataPtr data = Load(file);
     struct Case {
         SHORT cap;
@@ -85,11 +81,13 @@ TEST(SpcSharedBytes, SectionsStartingInsideAnotherAnswerFromTheSharedBytes)
         uint32_t expected;  // the word the view takes there, by its offset in section 28
     };
     const Case cases[] = {
+        // clang-format off
         {28, 3, 8, W(12)},
         {29, 1, 4, W(4)},
         {29, 1, 8, W(20)},
         {31, 2, 0, W(8)},
         {31, 2, 4, W(8 + 12) & 0xFFFF},
+        // clang-format on
     };
     for (const Case& c : cases) {
         Answer a = Ask(data.get(), c.cap, 0, c.view);

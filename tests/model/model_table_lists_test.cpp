@@ -347,9 +347,9 @@ TEST(SpcTableLists, ColourDefaultsNarrowTheHeaderWordsByTheTable)
         uint32_t word;
         bool b32;
     };
-    std::vector<Field> fields = {{0, 0, true}, {4, 1, false}, {8, 2, true}, {12, 3, false}, {16, 4, true},
-                                 {40, 15, true}, {64, 26, true}, {68, 27, false}, {72, 28, true}, {76, 29, false},
-                                 {78, 30, false}};
+    std::vector<Field> fields = {{0, 0, true},   {4, 1, false},   {8, 2, true},   {12, 3, false},
+                                 {16, 4, true},  {40, 15, true},  {64, 26, true}, {68, 27, false},
+                                 {72, 28, true}, {76, 29, false}, {78, 30, false}};
     for (uint32_t k = 5; k <= 14; ++k) {
         fields.push_back({20 + 2 * (k - 5), k, false});
     }
@@ -425,10 +425,12 @@ TEST(SpcTableLists, EmptyListsRefuseEveryViewExceptTheirHeaderLists)
     Bytes empty35;
     PutWords(empty35, {3, 0});
     const Case cases[] = {
+        // clang-format off
         {32, zero, 1, ERROR_NOT_SUPPORTED},    {33, negative, 1, ERROR_NOT_SUPPORTED},
         {80, zero, 1, ERROR_NOT_SUPPORTED},    {95, zero, 1, ERROR_NOT_SUPPORTED},
         {35, empty35, 1, ERROR_SUCCESS},       {35, empty35, 2, ERROR_NOT_SUPPORTED},
         {99, zero, 1, ERROR_NOT_SUPPORTED},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SpcDataPtr data = Load(HandModel().Section(c.cap, c.section).Build());

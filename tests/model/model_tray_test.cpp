@@ -39,7 +39,8 @@ TEST(SpcMediaType, ViewsFromAHandBuiltRecord)
     ASSERT_EQ(v3.cbSize, 208u);
     EXPECT_EQ(I16(v3.bytes, 0), 2);
     EXPECT_EQ(I16(v3.bytes, 2), 3);
-    const std::pair<size_t, uint32_t> words[] = {{4, 0x8}, {8, 0xC}, {12, 0x10}, {16, 0x14}, {20, 0x1C}, {24, 0x18}, {28, 0}};
+    const std::pair<size_t, uint32_t> words[] = {{4, 0x8},   {8, 0xC},   {12, 0x10}, {16, 0x14},
+                                                 {20, 0x1C}, {24, 0x18}, {28, 0}};
     for (const auto& [at, expected] : words) {
         EXPECT_EQ(U32(v3.bytes, at), expected) << at;
     }
@@ -260,7 +261,8 @@ TEST(SpcSourceGroup, GroupViews)
     SpcDataPtr data = LoadFixture("sample");
     Answer v2 = Ask(data.get(), SPCID_SOURCEGROUP, 1, 2);
     ASSERT_EQ(v2.cbSize, 32u);
-    const std::pair<size_t, int> fields[] = {{0, 1}, {2, 5}, {10, 12}, {12, 2}, {14, 2}, {16, 1}, {18, 2}, {24, 3}, {26, 4}, {28, 0}};
+    const std::pair<size_t, int> fields[] = {{0, 1},  {2, 5},  {10, 12}, {12, 2}, {14, 2},
+                                             {16, 1}, {18, 2}, {24, 3},  {26, 4}, {28, 0}};
     for (const auto& [at, expected] : fields) {
         EXPECT_EQ(I16(v2.bytes, at), expected) << at;
     }
@@ -295,10 +297,10 @@ TEST(SpcLists, CountsRunningPastTheFileAreInvalidDataIntoTheNextSectionAreRead)
         LONG view;
         DWORD dwExpected;
     };
-    const Case cases[] = {{SPCID_COLORTABLE, 1, ERROR_SUCCESS},     {18, 1, ERROR_INVALID_DATA},
-                          {SPCID_PAPERSIZE, 3, ERROR_SUCCESS},      {SPCID_PAPERSIZE, 1, ERROR_SUCCESS},
-                          {SPCID_MEDIATYPE, 1, ERROR_INVALID_DATA}, {SPCID_PAPERSOURCE, 1, ERROR_INVALID_DATA},
-                          {SPCID_DUPLEX, 2, ERROR_SUCCESS},         {SPCID_SOURCEGROUP, 1, ERROR_INVALID_DATA},
+    const Case cases[] = {{SPCID_COLORTABLE, 1, ERROR_SUCCESS},      {18, 1, ERROR_INVALID_DATA},
+                          {SPCID_PAPERSIZE, 3, ERROR_SUCCESS},       {SPCID_PAPERSIZE, 1, ERROR_SUCCESS},
+                          {SPCID_MEDIATYPE, 1, ERROR_INVALID_DATA},  {SPCID_PAPERSOURCE, 1, ERROR_INVALID_DATA},
+                          {SPCID_DUPLEX, 2, ERROR_SUCCESS},          {SPCID_SOURCEGROUP, 1, ERROR_INVALID_DATA},
                           {SPCID_SOURCEGROUP, 8, ERROR_INVALID_DATA}};
     for (const Case& c : cases) {
         EXPECT_EQ(Ask(data.get(), c.cap, 0, c.view).dwResult, c.dwExpected) << c.cap << "/" << c.view;

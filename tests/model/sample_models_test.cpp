@@ -31,7 +31,8 @@ std::set<int> PresentCapabilities(const Bytes& file)
     std::set<int> ids;
     for (int id = 1; id <= 102; ++id) {
         size_t at = kHandTableStart + 4 * (id - 1);
-        uint32_t entry = file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) | (static_cast<uint32_t>(file[at + 3]) << 24);
+        uint32_t entry =
+            file[at] | (file[at + 1] << 8) | (file[at + 2] << 16) | (static_cast<uint32_t>(file[at + 3]) << 24);
         if (entry != 0) {
             ids.insert(id);
         }
@@ -57,8 +58,7 @@ TEST(SampleModels, EveryCapabilityAnswersEveryViewAndItemCleanly)
                     Answer a = Ask(data.get(), static_cast<SHORT>(cap), item, view);
                     EXPECT_TRUE(a.dwResult == ERROR_SUCCESS || a.dwResult == ERROR_NOT_SUPPORTED ||
                                 a.dwResult == ERROR_NOT_FOUND)
-                        << name << " capability " << cap << " view " << view << " item " << item << ": "
-                        << a.dwResult;
+                        << name << " capability " << cap << " view " << view << " item " << item << ": " << a.dwResult;
                     bAnswered = bAnswered || a.dwResult == ERROR_SUCCESS;
                 }
             }
@@ -154,8 +154,8 @@ TEST(SampleModels, ColourModelHasOptionsFinisherAndJobKinds)
 
     Answer finisher = Ask(data.get(), SPCID_FINISHER, 1, 3);
     ASSERT_EQ(finisher.dwResult, ERROR_SUCCESS);
-    EXPECT_GT(I16(finisher.bytes, 52), 0);  // punch modes
-    EXPECT_GT(I16(finisher.bytes, 54), 0);  // staple modes
+    EXPECT_GT(I16(finisher.bytes, 52), 0);                         // punch modes
+    EXPECT_GT(I16(finisher.bytes, 54), 0);                         // staple modes
     EXPECT_GT(Ask(data.get(), SPCID_FINISHER, 1, 7).dwCount, 0u);  // staple positions per paper
 
     Answer custom = Ask(data.get(), SPCID_CUSTOMSIZE, 0, 1);

@@ -136,8 +136,7 @@ std::string WriteSamplePpd(const orvtest::ScratchDir& dir, const std::string& mo
     return dir.WriteFile(fileName, text);
 }
 
-InstallTree::InstallTree()
-    : m_root(m_dir.path()), m_logname("LOGNAME", "tester"), m_user("USER", "tester")
+InstallTree::InstallTree() : m_root(m_dir.path()), m_logname("LOGNAME", "tester"), m_user("USER", "tester")
 {
     const std::string data = DataDir();
     std::filesystem::create_directories(data);
@@ -145,11 +144,16 @@ InstallTree::InstallTree()
         std::filesystem::copy_file(std::string(ORV_SAMPLE_MODEL_DIR) + model + ".pcsp", data + model + ".pcsp");
     }
     const std::string companion = orv::InstalledPath(orv::kCompanionProgram);
-    const std::string script = "#!/bin/sh\n"
-                               "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" + CompanionLog() + "'\n"
-                               "status=0\n"
-                               "[ -f '" + CompanionStatusFile() + "' ] && status=$(cat '" + CompanionStatusFile() + "')\n"
-                               "exit $status\n";
+    const std::string script =
+        "#!/bin/sh\n"
+        "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+        CompanionLog() +
+        "'\n"
+        "status=0\n"
+        "[ -f '" +
+        CompanionStatusFile() + "' ] && status=$(cat '" + CompanionStatusFile() +
+        "')\n"
+        "exit $status\n";
     const std::string path = m_dir.WriteFile(companion.substr(m_dir.path().size() + 1), script);
     chmod(path.c_str(), 0755);
 }

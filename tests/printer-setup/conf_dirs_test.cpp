@@ -39,7 +39,8 @@ class ConfDirsAsUsers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root to act as two users";
         const passwd* nobody = getpwnam("nobody");
         ASSERT_NE(nobody, nullptr);
         m_victim = nobody->pw_uid;
@@ -67,8 +68,8 @@ protected:
             if (MakeConfDirs(&failure)) {
                 return 0;
             }
-            const bool asExpected = failure.err == expectedErr && failure.path == expectedPath &&
-                                    failure.owner == expectedOwner;
+            const bool asExpected =
+                failure.err == expectedErr && failure.path == expectedPath && failure.owner == expectedOwner;
             return asExpected ? 1 : 2;
         });
     }
@@ -105,24 +106,27 @@ TEST_F(ConfDirsAsUsers, EveryUmaskGivesTheModeTheFilterAccepts)
 TEST_F(ConfDirsAsUsers, TheFilterReadsWhatTheProgramMadeUnderAUmaskOf077)
 {
     const passwd* lp = getpwnam(kPrintSystemUser);
-    if (lp == nullptr) GTEST_SKIP() << "needs the account " << kPrintSystemUser;
+    if (lp == nullptr)
+        GTEST_SKIP() << "needs the account " << kPrintSystemUser;
     const uid_t lpUid = lp->pw_uid;
     const gid_t lpGid = lp->pw_gid;
     DRVDEVMODE record;
     std::memset(&record, 0x11, sizeof record);
     record.dm.dmSize = kDevmodePublicSize;
     record.dm.dmDriverExtra = kDevmodePrivateSize;
-    ASSERT_EQ(orvtest::RunAs(m_victim, m_victimGroup, [&] {
-                  umask(077);
-                  return MakeConfDirs() && dwWriteDevmodeFile(nullptr, "office", &record) == 0 ? 0 : 1;
-              }),
+    ASSERT_EQ(orvtest::RunAs(m_victim, m_victimGroup,
+                             [&] {
+                                 umask(077);
+                                 return MakeConfDirs() && dwWriteDevmodeFile(nullptr, "office", &record) == 0 ? 0 : 1;
+                             }),
               0);
-    EXPECT_EQ(orvtest::RunAs(lpUid, lpGid, [&] {
-                  DRVDEVMODE back;
-                  std::string why;
-                  const DWORD rc = dwReadDevmodeFile("nobody", "office", &back, &why);
-                  return rc == 0 && std::memcmp(&back, &record, sizeof back) == 0 ? 0 : 1;
-              }),
+    EXPECT_EQ(orvtest::RunAs(lpUid, lpGid,
+                             [&] {
+                                 DRVDEVMODE back;
+                                 std::string why;
+                                 const DWORD rc = dwReadDevmodeFile("nobody", "office", &back, &why);
+                                 return rc == 0 && std::memcmp(&back, &record, sizeof back) == 0 ? 0 : 1;
+                             }),
               0);
 }
 
@@ -135,13 +139,14 @@ TEST_F(ConfDirsAsUsers, ADirectoryAnotherUserMadeFirstIsRefusedAndNothingBehindI
     fs::create_directories(privateDir);
     ASSERT_EQ(chown(privateDir.c_str(), m_victim, m_victimGroup), 0);
     ASSERT_EQ(chmod(privateDir.c_str(), 0700), 0);
-    ASSERT_EQ(orvtest::RunAs(m_attacker, m_attacker, [&] {
-                  umask(0);
-                  return mkdir(VictimDir().c_str(), 0777) == 0 &&
-                                 symlink(privateDir.c_str(), (VictimDir() + "/overlay").c_str()) == 0
-                             ? 0
-                             : 1;
-              }),
+    ASSERT_EQ(orvtest::RunAs(m_attacker, m_attacker,
+                             [&] {
+                                 umask(0);
+                                 return mkdir(VictimDir().c_str(), 0777) == 0 &&
+                                                symlink(privateDir.c_str(), (VictimDir() + "/overlay").c_str()) == 0
+                                            ? 0
+                                            : 1;
+                             }),
               0);
 
     EXPECT_EQ(MakeAsVictim(022, EPERM, VictimDir(), m_attacker), 1);

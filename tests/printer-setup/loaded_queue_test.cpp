@@ -34,10 +34,10 @@ TEST(ModelRctFileName, FollowsTheNamingRule)
         {"ABCD.RCT", "L_AB.RCT"},  // four letters, a dot, an extension
         {"ABCD", "L_AB.RCT"},      // no dot: its own last two characters go
         {"GC7350", "L_GC73.RCT"},
-        {"A.B.C", "L_A.RCT"},      // only the last dot cuts
-        {"", ""},                  // nothing left before ".RCT"
+        {"A.B.C", "L_A.RCT"},  // only the last dot cuts
+        {"", ""},              // nothing left before ".RCT"
         {"x", "L.RCT"},
-        {"ab/cdef", ""},           // never a path
+        {"ab/cdef", ""},  // never a path
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ModelRctFileName(c.capability), c.expected) << c.capability;
@@ -118,8 +118,8 @@ TEST_F(LoadedQueue, AFailedLoadLeavesNothingLoaded)
     };
     std::string noSpc = ppds.WriteFile("nospc.ppd", [&] {
         std::string text = setuptest::ReadText(WriteSamplePpd(ppds, "GC7350", "tmp.ppd", kUtility));
-        text.erase(text.find("*OrvalenAttr SPCFILE"), text.find('\n', text.find("*OrvalenAttr SPCFILE")) -
-                                                          text.find("*OrvalenAttr SPCFILE") + 1);
+        text.erase(text.find("*OrvalenAttr SPCFILE"),
+                   text.find('\n', text.find("*OrvalenAttr SPCFILE")) - text.find("*OrvalenAttr SPCFILE") + 1);
         return text;
     }());
     auto withSpc = [&](const char* file, const char* value) {

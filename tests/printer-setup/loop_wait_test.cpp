@@ -73,7 +73,13 @@ TEST(LoopWait, WorkThatEndsInTimeIsWaitedForWithTheLoopTurning)
     CountingIndicator indicator;
     SetWaitIndicator(&indicator);
     auto task = std::make_shared<HeldTask>();
-    g_timeout_add(200, [](gpointer t) { static_cast<HeldTask*>(t)->Release(); return G_SOURCE_REMOVE; }, task.get());
+    g_timeout_add(
+        200,
+        [](gpointer t) {
+            static_cast<HeldTask*>(t)->Release();
+            return G_SOURCE_REMOVE;
+        },
+        task.get());
     TurnCounter counter;
     EXPECT_TRUE(RunTaskWithin(task, 5000));
     EXPECT_GT(counter.Turns(), 5);

@@ -30,14 +30,14 @@ TEST(LocaliseCustomPaperUnit, ReplacesOnlyTheTrailingUnitWord)
     };
     const Case cases[] = {
         {"Label 100.0 x 150.0 mm", "Label 100.0 x 150.0 [mm]"},
-        {"Label 100.0 x 150.0 MM", "Label 100.0 x 150.0 [mm]"},       // case ignored
+        {"Label 100.0 x 150.0 MM", "Label 100.0 x 150.0 [mm]"},  // case ignored
         {"Card 4.00 x 6.00 in", "Card 4.00 x 6.00 [in]"},
         // A name's own "mm" or "in" is the name's: an inch paper named "Summer" keeps its name.
         {"Summer 4.00 x 6.00 in", "Summer 4.00 x 6.00 [in]"},
         {"Inkjet 100.0 x 150.0 mm", "Inkjet 100.0 x 150.0 [mm]"},
-        {"mm 5 x 7 mm trailing", "mm 5 x 7 mm trailing"},             // no unit at the end
-        {"Mini 4 x 6", "Mini 4 x 6"},                                 // "in" inside a word
-        {"mm", "mm"},                                                  // a whole text is no unit
+        {"mm 5 x 7 mm trailing", "mm 5 x 7 mm trailing"},  // no unit at the end
+        {"Mini 4 x 6", "Mini 4 x 6"},                      // "in" inside a word
+        {"mm", "mm"},                                      // a whole text is no unit
         {" mm", " mm"},
         {"inside", "inside"},
         {"Plate 5 x 7", "Plate 5 x 7"},
@@ -57,12 +57,15 @@ std::string CustomPaperPpd(const orvtest::ScratchDir& dir)
         setuptest::WriteSamplePpd(dir, "GC7350", "base.ppd", "*OrvalenAttr Utility: \"OrvUtility\"\n"));
     const std::string close = "*CloseUI: *PageSize";
     text.insert(text.find(close),
-                "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% ID=457\"\n"
-                "*PageSize userpaper458/Card 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% ID=458\"\n");
-    text += "*ImageableArea userpaper457/Label 100.0 x 150.0 mm: \"12 12 271 413\"\n"
-            "*PaperDimension userpaper457/Label 3.94 x 5.91 in: \"283 425\"\n"
-            "*ImageableArea userpaper458/Card 101.6 x 152.4 mm: \"12 12 276 420\"\n"
-            "*PaperDimension userpaper458/Card 4.00 x 6.00 in: \"288 432\"\n";
+                "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice "
+                "%% ID=457\"\n"
+                "*PageSize userpaper458/Card 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% "
+                "ID=458\"\n");
+    text +=
+        "*ImageableArea userpaper457/Label 100.0 x 150.0 mm: \"12 12 271 413\"\n"
+        "*PaperDimension userpaper457/Label 3.94 x 5.91 in: \"283 425\"\n"
+        "*ImageableArea userpaper458/Card 101.6 x 152.4 mm: \"12 12 276 420\"\n"
+        "*PaperDimension userpaper458/Card 4.00 x 6.00 in: \"288 432\"\n";
     return dir.WriteFile("custom.ppd", text);
 }
 

@@ -45,7 +45,8 @@ struct SaveOutcomeTest : ::testing::Test {
 // save before the companion program runs: the queue's defaults stay as they were for everyone.
 TEST_F(SaveOutcomeTest, ARefusedFileLeavesTheQueueUntouched)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a directory away";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a directory away";
     const uid_t other = orvtest::UnusedUid();
     ASSERT_NE(other, 0u);
     const std::string dir = tree.ConfDir();
@@ -97,12 +98,14 @@ TEST_F(SaveOutcomeTest, TheCompanionsExitStatusSaysWhyTheQueueWasNotChanged)
         CompanionResult result;
     };
     const Case cases[] = {
+        // clang-format off
         {0, CompanionResult::kSucceeded},
         {1, CompanionResult::kFailed},
         {2, CompanionResult::kFailed},
         {3, CompanionResult::kSchedulerUnreachable},
         {4, CompanionResult::kNotAuthorised},
         {9, CompanionResult::kFailed},
+        // clang-format on
     };
     CLoadedQueue queue(cups->Table());
     ASSERT_TRUE(queue.Load("colour"));
@@ -175,13 +178,15 @@ TEST(SaveFailureText, SaysWhatWasSavedAndWhyTheRestWasNot)
          "Cannot save data.\n\n[nothing]\n\n[dir /c/alice of 61234]"},
         {"a link", FileFailed(ELOOP, "/c/alice"), "Cannot save data.\n\n[nothing]\n\n[not a dir /c/alice]"},
         {"no space", FileFailed(ENOSPC, "/c/alice/q.dm"), "Cannot save data.\n\n[nothing]\n\n[no space /c/alice/q.dm]"},
-        {"file too large", FileFailed(EFBIG, "/c/alice/q.dm"), "Cannot save data.\n\n[nothing]\n\n[no space /c/alice/q.dm]"},
+        {"file too large", FileFailed(EFBIG, "/c/alice/q.dm"),
+         "Cannot save data.\n\n[nothing]\n\n[no space /c/alice/q.dm]"},
         {"read-only", FileFailed(EROFS, "/c/alice/q.dm"),
          "Cannot save data.\n\n[nothing]\n\n[write /c/alice/q.dm: " + std::string(g_strerror(EROFS)) + "]"},
         {"no user", FileFailed(ENOENT, ""), "Cannot save data.\n\n[nothing]\n\n[no user]"},
         {"scheduler down", QueueFailed(CompanionResult::kSchedulerUnreachable),
          "Cannot save data.\n\n[only yours]\n\n[no scheduler]"},
-        {"not authorised", QueueFailed(CompanionResult::kNotAuthorised), "Cannot save data.\n\n[only yours]\n\n[not admin]"},
+        {"not authorised", QueueFailed(CompanionResult::kNotAuthorised),
+         "Cannot save data.\n\n[only yours]\n\n[not admin]"},
         {"other", QueueFailed(CompanionResult::kFailed), "Cannot save data.\n\n[only yours]\n\n[refused]"},
     };
     for (const Case& c : cases) {

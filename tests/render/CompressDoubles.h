@@ -152,8 +152,8 @@ private:
             call.workRowsZeroed = call.workRowsZeroed && row != nullptr &&
                                   std::all_of(row, row + workBytes, [](BYTE b) { return b == 0; });
         }
-        call.outputZeroed = p.pOutput != nullptr && std::all_of(p.pOutput, p.pOutput + p.qwOutputSize,
-                                                                [](BYTE b) { return b == 0; });
+        call.outputZeroed =
+            p.pOutput != nullptr && std::all_of(p.pOutput, p.pOutput + p.qwOutputSize, [](BYTE b) { return b == 0; });
         state().seen.push_back(std::move(call));
     }
 };

@@ -22,10 +22,10 @@ namespace rendertest {
 // The two screening implementations, to run every case through both.
 struct ScreenImpl {
     const char* name;
-    WORD (*mono)
+    WORD(*mono)
     (uint64_t, uint64_t, uint64_t, const BYTE*, const DRVDEVMODE*, tagRENDERCONTEXT*, const tagRENDEROPTIONS*,
      tagPAGEBITMAP*, DWORD*);
-    WORD (*color)
+    WORD(*color)
     (uint64_t, uint64_t, uint64_t, const BYTE*, const DRVDEVMODE*, tagRENDERCONTEXT*, const tagRENDEROPTIONS*,
      tagPAGEBITMAP*, DWORD*);
 };

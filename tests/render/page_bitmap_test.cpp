@@ -137,12 +137,14 @@ TEST(PageBitmapAlloc, NextPageOfTheSameSizeReusesThePlanesCleared)
         DWORD width, height;
         bool reused;  // the planes of the step before (fresh memory may happen to lie there too)
     } steps[] = {
+        // clang-format off
         {"first page", 1, 64, 40, false},
         {"same size", 1, 64, 40, true},
         {"taller page", 1, 64, 41, false},
         {"colour page of the mono page's size", 2, 64, 41, false},
         {"colour again", 2, 64, 41, true},
         {"back to mono", 1, 64, 41, false},
+        // clang-format on
     };
     DRVDEVMODE dm{};
     tagRENDERCONTEXT context{};

@@ -8,7 +8,6 @@
 
 #include "support/ProcessThreads.h"
 
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

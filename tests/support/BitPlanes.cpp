@@ -11,8 +11,8 @@ void SetDot(std::vector<uint8_t>& plane, size_t rowBytes, unsigned x, unsigned y
     plane[y * rowBytes + x / 8] |= static_cast<uint8_t>(0x80u >> (x % 8));
 }
 
-void FillBox(std::vector<uint8_t>& plane, size_t rowBytes, unsigned width, unsigned rows, unsigned x0,
-             unsigned y0, unsigned w, unsigned h)
+void FillBox(std::vector<uint8_t>& plane, size_t rowBytes, unsigned width, unsigned rows, unsigned x0, unsigned y0,
+             unsigned w, unsigned h)
 {
     for (unsigned y = y0; y < y0 + h && y < rows; ++y) {
         for (unsigned x = x0; x < x0 + w && x < width; ++x) {
@@ -26,12 +26,14 @@ void FillBox(std::vector<uint8_t>& plane, size_t rowBytes, unsigned width, unsig
 const char* PatternName(PlanePattern pattern)
 {
     switch (pattern) {
+    // clang-format off
     case PlanePattern::Empty: return "Empty";
     case PlanePattern::Solid: return "Solid";
     case PlanePattern::Noise: return "Noise";
     case PlanePattern::TextLike: return "TextLike";
     case PlanePattern::Dither: return "Dither";
     case PlanePattern::Sparse: return "Sparse";
+        // clang-format on
     }
     return "?";
 }

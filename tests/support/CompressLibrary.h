@@ -53,7 +53,7 @@ inline constexpr uint8_t kOutputGuardValue = 0xA5;
 struct CompressCall {
     std::vector<BYTE> output;  // outputSize + kOutputGuardBytes, all guard value before the call
     std::vector<BYTE> work;
-    tagCOMPRESSPARAMS params {};
+    tagCOMPRESSPARAMS params{};
 
     CompressCall(const BYTE* firstRow, unsigned width, unsigned rows, size_t outputSize,
                  BYTE option = COMPRESS_OPT_DEFAULT, DWORD stripeRows = 0)

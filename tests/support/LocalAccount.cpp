@@ -92,8 +92,9 @@ bool LocalAccount::Create(const std::string& prefix, const std::vector<std::stri
     }
     const std::string name = prefix + std::to_string(getpid());
     const std::string home = "/tmp/" + name + ".home";
-    std::vector<std::string> argv = {"/usr/sbin/useradd", "--create-home", "--home-dir", home, "--user-group",
-                                     "--shell", "/usr/sbin/nologin", "--comment", "test account", name};
+    std::vector<std::string> argv = {
+        "/usr/sbin/useradd", "--create-home",     "--home-dir", home,           "--user-group",
+        "--shell",           "/usr/sbin/nologin", "--comment",  "test account", name};
     if (!groupList.empty()) {
         argv.insert(argv.end() - 1, {"--groups", groupList});
     }

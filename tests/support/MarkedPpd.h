@@ -24,7 +24,7 @@ public:
     tagMODELHANDLE* Handle() { return &m_handle; }
 
 private:
-    tagMODELHANDLE m_handle {};
+    tagMODELHANDLE m_handle{};
 };
 
 }  // namespace orvtest

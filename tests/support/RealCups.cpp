@@ -7,7 +7,7 @@ namespace orvtest {
 namespace {
 
 struct BoundCups {
-    tagCUPSFUNC table {};
+    tagCUPSFUNC table{};
     BoundCups()
     {
         PinSharedLibrary("libcups.so.2");

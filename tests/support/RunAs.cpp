@@ -17,8 +17,8 @@ int RunAs(uid_t uid, gid_t gid, const std::function<int()>& body, const std::vec
         return -1;
     }
     if (pid == 0) {
-        if (setgroups(groups.size(), groups.empty() ? nullptr : groups.data()) != 0 ||
-            setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) {
+        if (setgroups(groups.size(), groups.empty() ? nullptr : groups.data()) != 0 || setresgid(gid, gid, gid) != 0 ||
+            setresuid(uid, uid, uid) != 0) {
             _exit(126);
         }
         int result = 125;

@@ -33,7 +33,8 @@ void StderrCapture::Start()
     m_saved = dup(STDERR_FILENO);
     const int fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     EXPECT_GE(fd, 0) << m_path;
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     dup2(fd, STDERR_FILENO);
     close(fd);
 }
@@ -49,7 +50,8 @@ std::string StderrCapture::Take()
 
 void StderrCapture::Restore()
 {
-    if (m_saved < 0) return;
+    if (m_saved < 0)
+        return;
     std::fflush(stderr);
     dup2(m_saved, STDERR_FILENO);
     close(m_saved);

@@ -28,13 +28,16 @@ std::vector<Expected> AllExpected()
     const std::pair<int, int> small[] = {{2100, 2105}, {2110, 2119}, {2130, 2131}, {2150, 2155},
                                          {2160, 2162}, {2170, 2172}, {2180, 2180}, {2190, 2191}};
     for (auto [a, b] : small) {
-        for (int id = a; id <= b; ++id) all.push_back({static_cast<unsigned short>(id), 32, 32, true});
+        for (int id = a; id <= b; ++id)
+            all.push_back({static_cast<unsigned short>(id), 32, 32, true});
     }
-    for (int id = 2200; id <= 2205; ++id) all.push_back({static_cast<unsigned short>(id), 48, 48, true});
+    for (int id = 2200; id <= 2205; ++id)
+        all.push_back({static_cast<unsigned short>(id), 48, 48, true});
     const std::pair<int, int> more[] = {{2210, 2218}, {2230, 2231}, {2240, 2248}, {2250, 2251}, {2261, 2265},
                                         {2273, 2296}, {2300, 2307}, {2320, 2329}, {2340, 2345}};
     for (auto [a, b] : more) {
-        for (int id = a; id <= b; ++id) all.push_back({static_cast<unsigned short>(id), 32, 32, true});
+        for (int id = a; id <= b; ++id)
+            all.push_back({static_cast<unsigned short>(id), 32, 32, true});
     }
     return all;
 }
@@ -46,7 +49,8 @@ uint32_t BigEndian(const unsigned char* p)
 
 void PutBigEndian(std::vector<unsigned char>& out, uint32_t v)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
 TEST(BuiltinImages, EveryIdDecodesToItsSizeAndColourType)
@@ -71,7 +75,8 @@ TEST(BuiltinImages, EveryIdDecodesToItsSizeAndColourType)
 
 TEST(BuiltinImages, IdsOutsideTheTableHaveNoPicture)
 {
-    const unsigned short ids[] = {0, 1, 99, 103, 2099, 2106, 2120, 2132, 2199, 2206, 2219, 2272, 2297, 2308, 2346, 65535};
+    const unsigned short ids[] = {0,    1,    99,   103,  2099, 2106, 2120, 2132,
+                                  2199, 2206, 2219, 2272, 2297, 2308, 2346, 65535};
     for (unsigned short id : ids) {
         EXPECT_EQ(GetBuiltinImage(id), nullptr) << id;
     }
@@ -105,7 +110,8 @@ TEST(BuiltinImages, StreamsAreRawBigEndianPixdata)
 TEST(BuiltinImages, IconsAreDrawnOnTransparentBackground)
 {
     for (const Expected& e : AllExpected()) {
-        if (!e.alpha) continue;
+        if (!e.alpha)
+            continue;
         GdkPixbuf* pixbuf = GetBuiltinImage(e.id);
         ASSERT_NE(pixbuf, nullptr);
         const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
@@ -137,7 +143,10 @@ TEST(BuiltinImages, PreviewPhotographHasItsTestCard)
     const int stride = gdk_pixbuf_get_rowstride(pixbuf);
     auto at = [&](int x, int y) { return pixels + y * stride + x * 3; };
     // The ramp: black at the left, white at the right, grey and rising in between.
-    struct RampCase { int x; int value; };
+    struct RampCase {
+        int x;
+        int value;
+    };
     const RampCase ramp[] = {{0, 0}, {1, 1}, {111, 127}, {112, 128}, {222, 254}, {223, 255}};
     for (const RampCase& c : ramp) {
         for (int y : {kRampTop, (kRampTop + kRampBottom) / 2, kRampBottom - 1}) {
@@ -151,8 +160,11 @@ TEST(BuiltinImages, PreviewPhotographHasItsTestCard)
         EXPECT_GE(at(x, 0)[0], at(x - 1, 0)[0]);
     }
     // The patches, checked at their centres and corners.
-    struct PatchCase { int index; int r, g, b; };
-    const PatchCase patches[] = {{0, 255, 0, 0}, {1, 0, 255, 0}, {2, 0, 0, 255}, {3, 0, 255, 255},
+    struct PatchCase {
+        int index;
+        int r, g, b;
+    };
+    const PatchCase patches[] = {{0, 255, 0, 0},   {1, 0, 255, 0},   {2, 0, 0, 255},     {3, 0, 255, 255},
                                  {4, 255, 0, 255}, {5, 255, 255, 0}, {6, 255, 255, 255}, {7, 0, 0, 0}};
     for (const PatchCase& c : patches) {
         const int x0 = c.index * kPatchWidth;
@@ -254,10 +266,9 @@ TEST(BuiltinImages, UndecodableEntryIsRetried)
 // Draws a number with a 3 x 5 dot font (no font library: the sheet is the same on every machine).
 void DrawNumber(cairo_t* cr, double x, double y, double dot, unsigned number)
 {
-    static const char* const kDigits[10] = {"111101101101111", "010110010010111", "111001111100111",
-                                            "111001111001111", "101101111001001", "111100111001111",
-                                            "111100111101111", "111001001001001", "111101111101111",
-                                            "111101111001111"};
+    static const char* const kDigits[10] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                            "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                                            "111101111101111", "111101111001111"};
     const std::string text = std::to_string(number);
     for (size_t i = 0; i < text.size(); ++i) {
         const char* glyph = kDigits[text[i] - '0'];

@@ -44,6 +44,7 @@ TEST(BuiltinStrings, LookupsFollowLangWithEnglishFallback)
     };
     const Case cases[] = {
         // English whenever LANG names no built-in locale.
+        // clang-format off
         {nullptr, 0, 100, "Orvalen Printer Configure"},
         {"C", 0, 101, "_Restore Defaults"},
         {"de_DE.UTF-8", 100, 111, "Paper Si_ze :"},
@@ -54,6 +55,7 @@ TEST(BuiltinStrings, LookupsFollowLangWithEnglishFallback)
         {"en", 650, 661, "_Binding "},
         {"en", 1450, 1451, "_Sturation"},
         {"en", 0, 3104, "This profile is included wrong settings. Printer Driver changes them to the default settings."},
+        // clang-format on
         // Japanese by the whole name, its first 5 and its first 2 characters, in any case.
         {"ja_JP.UTF-8", 0, 100, "Orvalen プリンター設定"},
         {"JA_jp.utf8", 100, 0, "基本設定"},
@@ -80,8 +82,8 @@ TEST(BuiltinStrings, LookupsFollowLangWithEnglishFallback)
     };
     for (const Case& c : cases) {
         const char* text = LookupUnder(c.lang, c.section, c.id);
-        SCOPED_TRACE(std::string("LANG=") + (c.lang ? c.lang : "(unset)") + " key (" +
-                     std::to_string(c.section) + ", " + std::to_string(c.id) + ")");
+        SCOPED_TRACE(std::string("LANG=") + (c.lang ? c.lang : "(unset)") + " key (" + std::to_string(c.section) +
+                     ", " + std::to_string(c.id) + ")");
         if (c.expected == nullptr) {
             EXPECT_EQ(text, nullptr) << text;
         } else {
@@ -98,10 +100,12 @@ TEST(BuiltinStrings, LocaleNamesAreCutToFiveThenTwoCharacters)
         const char* expected;  // NULL: no locale
     };
     const Case cases[] = {
+        // clang-format off
         {"en", "en"},        {"EN", "en"},         {"ja", "ja"},       {"Ja", "ja"},
         {"ja_JP", "ja"},     {"ja_JP.UTF-8", "ja"}, {"JA_jp.utf8", "ja"}, {"jaxyz", "ja"},
         {"en_GB.ISO-8859-1", "en"}, {"de_DE", nullptr}, {"de", nullptr}, {"C", nullptr},
         {"j", nullptr},      {"", nullptr},        {nullptr, nullptr},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const tagBUILTINLOCALE* locale = FindBuiltinLocale(c.name);
@@ -145,6 +149,7 @@ TEST(BuiltinStrings, SectionTitlesOfEveryPageAndDialog)
         const char* title;
     };
     const Case cases[] = {
+        // clang-format off
         {100, "Basic"},          {150, "Output"},           {200, "Quality"},
         {250, "Job Type"},       {400, "Overlay"},          {450, "Watermark"},
         {500, "Output Options"}, {550, "Profile"},          {600, "Input Profile Name"},
@@ -153,6 +158,7 @@ TEST(BuiltinStrings, SectionTitlesOfEveryPageAndDialog)
         {950, "Effects"},        {1000, "Custom Paper"},    {1050, "Custom Paper"},
         {1100, "Duplex Options"}, {1150, "Cover Page"},     {1400, "Color Space"},
         {1450, "Adjustment"},    {1500, "Rendering Intent"}, {1550, "Brightness Adjustment"},
+        // clang-format on
     };
     const tagBUILTINLOCALE* en = Locale("en");
     const tagBUILTINLOCALE* ja = Locale("ja");

@@ -63,16 +63,21 @@ TEST(RctFile, Grammar)
         std::vector<Lookup> lookups;
     };
     const Case cases[] = {
-        {"string section", "[string]\n101=_Restore Defaults\n102=Printers\n", 1,
+        {"string section",
+         "[string]\n101=_Restore Defaults\n102=Printers\n",
+         1,
          {{0, 101, "_Restore Defaults"}, {0, 102, "Printers"}, {0, 103, nullptr}}},
-        {"header names in any case", "[STRING]\n5=a\n[DLG100]\n111=b\n[Dlg1050]\n1061=c\n", 1,
+        {"header names in any case",
+         "[STRING]\n5=a\n[DLG100]\n111=b\n[Dlg1050]\n1061=c\n",
+         1,
          {{0, 5, "a"}, {100, 111, "b"}, {1050, 1061, "c"}}},
         {"only a dialog section: result 0, texts kept", "[dlg100]\n111=Size\n", 0, {{100, 111, "Size"}}},
         {"id 0 only through DialogInfo", "[dlg100]\n0=Basic\n", 0, {{100, 0, nullptr}}},
-        {"DialogInfo in any case sets the title", "[dlg150]\ndialoginfo=Out\n[dlg200]\nDIALOGINFO=Q\n", 0,
+        {"DialogInfo in any case sets the title",
+         "[dlg150]\ndialoginfo=Out\n[dlg200]\nDIALOGINFO=Q\n",
+         0,
          {{150, 0, "Out"}, {200, 0, "Q"}}},
-        {"unknown header keeps the section before", "[string]\n1=a\n[Settings]\n2=b\n", 1,
-         {{0, 1, "a"}, {0, 2, "b"}}},
+        {"unknown header keeps the section before", "[string]\n1=a\n[Settings]\n2=b\n", 1, {{0, 1, "a"}, {0, 2, "b"}}},
         {"header without ] is ignored", "[string]\n1=a\n[dlg100\n2=b\n", 1, {{0, 2, "b"}, {100, 2, nullptr}}},
         {"text after ] ignored", "[dlg100] trailing\n111=x\n", 0, {{100, 111, "x"}}},
         {"lines before the first header ignored", "1=a\n[string]\n2=b\n", 1, {{0, 1, nullptr}, {0, 2, "b"}}},
@@ -81,16 +86,24 @@ TEST(RctFile, Grammar)
         {"mixed line ends removed from the end", "[string]\n1=a\r\r\n", 1, {{0, 1, "a"}}},
         {"nothing trimmed", "[string]\n101 = x\n", 1, {{0, 101, " x"}}},
         {"further = belong to the text", "[string]\n1=a=b==\n", 1, {{0, 1, "a=b=="}}},
-        {"keys that are no number skipped", "[string]\nabc=x\n=x\n0=x\n7=y\n", 1,
+        {"keys that are no number skipped",
+         "[string]\nabc=x\n=x\n0=x\n7=y\n",
+         1,
+         // clang-format off
          {{0, 0, nullptr}, {0, 7, "y"}}},
         {"number keys read like atoi", "[string]\n  12abc=x\n+13=y\n", 1, {{0, 12, "x"}, {0, 13, "y"}}},
         {"line without = ignored", "[string]\njust text\n1=a\n", 1, {{0, 1, "a"}}},
         {"last of twice the same id wins", "[string]\n1=a\n1=b\n", 1, {{0, 1, "b"}}},
-        {"second header of an id replaces the section", "[dlg100]\n1=a\n2=b\n[string]\n9=z\n[dlg100]\n2=c\n", 1,
+        // clang-format on
+        {"second header of an id replaces the section",
+         "[dlg100]\n1=a\n2=b\n[string]\n9=z\n[dlg100]\n2=c\n",
+         1,
          {{100, 1, nullptr}, {100, 2, "c"}}},
         {"dlg without digits is section 0", "[dlgx]\n1=a\n", 1, {{0, 1, "a"}}},
         {"empty value", "[string]\n1=\n", 1, {{0, 1, ""}}},
-        {"unescaping", "[string]\n1=a\\r\\nb\n2=a\\qb\n3=ends\\\n4=tab\\there\\\\\n", 1,
+        {"unescaping",
+         "[string]\n1=a\\r\\nb\n2=a\\qb\n3=ends\\\n4=tab\\there\\\\\n",
+         1,
          {{0, 1, "a\r\nb"}, {0, 2, "aqb"}, {0, 3, "ends"}, {0, 4, "tab\there\\"}}},
         {"UTF-8 passes unchanged", "[string]\n100=Orvalen プリンター設定\n", 1, {{0, 100, "Orvalen プリンター設定"}}},
         {"no final line feed", "[string]\n1=a", 1, {{0, 1, "a"}}},
@@ -114,9 +127,8 @@ TEST(RctFile, UnescapeInPlace)
         const char* out;
     };
     const Case cases[] = {
-        {"", ""},           {"plain", "plain"},  {"a\\nb", "a\nb"},    {"\\r\\n", "\r\n"},
-        {"\\t", "\t"},      {"\\\\", "\\"},      {"\\\\n", "\\n"},     {"a\\qb", "aqb"},
-        {"\\x22", "x22"},   {"end\\", "end"},    {"\\", ""},           {"\\\\\\", "\\"},
+        {"", ""},         {"plain", "plain"}, {"a\\nb", "a\nb"}, {"\\r\\n", "\r\n"}, {"\\t", "\t"}, {"\\\\", "\\"},
+        {"\\\\n", "\\n"}, {"a\\qb", "aqb"},   {"\\x22", "x22"},  {"end\\", "end"},   {"\\", ""},    {"\\\\\\", "\\"},
     };
     for (const Case& c : cases) {
         std::vector<char> buffer(c.in, c.in + std::strlen(c.in) + 1);
@@ -134,10 +146,12 @@ TEST(RctFile, NumbersOfHeadersAndKeys)
         WORD value;
     };
     const Case cases[] = {
+        // clang-format off
         {"1050", true, 1050}, {"  42", true, 42},   {"+7", true, 7},       {"12abc", true, 12},
         {"abc", true, 0},     {"", true, 0},        {"-0", true, 0},       {"65535", true, 65535},
         {"65536", false, 0},  {"99999999999999999999", false, 0},          {"-1", false, 0},
         {"\t\n 3", true, 3},
+        // clang-format on
     };
     for (const Case& c : cases) {
         WORD value = 0xABCD;
@@ -156,12 +170,16 @@ TEST(RctFile, LocaleNamesFromTheDefaultLanguage)
         const char* code;
     };
     const Case cases[] = {
+        // clang-format off
         {nullptr, "en_US", "en"}, {"ja_JP", "ja_JP", "ja"},  {"ja", "ja_JP", "ja"},   {"en", "en_US", "en"},
         {"cs", "cs_CZ", "cs"},    {"sv", "sv_SE", "sv"},     {"zh", "zh_CN", "zh"},   {"de", "de_DE", "de"},
         {"fr", "fr_FR", "fr"},    {"C", "C", "C"},           {"pt_BR.UTF-8", "pt_BR", "pt"},
         {"en_GB", "en_GB", "en"}, {"", "en_US", "en"},
+        // clang-format on
         // Names that could lead out of the data directory count as no answer.
-        {"../..", "en_US", "en"}, {"a/b", "en_US", "en"},    {"ja.JP", "en_US", "en"},
+        {"../..", "en_US", "en"},
+        {"a/b", "en_US", "en"},
+        {"ja.JP", "en_US", "en"},
     };
     for (const Case& c : cases) {
         tagCUPSFUNC cups = FakeCups(c.language);
@@ -254,11 +272,13 @@ TEST(RctFile, HostileFiles)
     };
     const Case cases[] = {
         // A line far longer than any line buffer is one line: its tail is no key line of its own.
-        {"long line read whole", "[string]\n101=" + std::string(1019, 'x') + "102=tail\n3=ok\n",
+        {"long line read whole",
+         "[string]\n101=" + std::string(1019, 'x') + "102=tail\n3=ok\n",
          {{0, 102, nullptr}, {0, 3, "ok"}}},
         {"long text kept whole", "[string]\n1=" + longText + "\n", {{0, 1, longText.c_str()}}},
         {"line beyond the length limit skipped",
          "[string]\n1=" + std::string(CRctFile::kMaxLineLength + 10, 'z') + "\n2=after\n",
+         // clang-format off
          {{0, 1, nullptr}, {0, 2, "after"}}},
         {"NUL byte loses its line", std::string("[string]\n1=a\0b\n2=c\n", 19), {{0, 1, nullptr}, {0, 2, "c"}}},
         {"binary bytes pass as text", "[string]\n1=\x01\x02\xff\xfe\n", {{0, 1, "\x01\x02\xff\xfe"}}},
@@ -266,7 +286,9 @@ TEST(RctFile, HostileFiles)
         {"= at the start", "[string]\n=a\n==\n2=b\n", {{0, 0, nullptr}, {0, 2, "b"}}},
         {"huge id", "[string]\n99999=a\n4294967297=b\n-1=c\n2=d\n", {{0, 34463, nullptr}, {0, 1, nullptr},
                                                                     {0, 65535, nullptr}, {0, 2, "d"}}},
-        {"huge section: its keys go nowhere", "[string]\n1=a\n[dlg70000]\n2=b\n[dlg-5]\n3=c\n",
+        // clang-format on
+        {"huge section: its keys go nowhere",
+         "[string]\n1=a\n[dlg70000]\n2=b\n[dlg-5]\n3=c\n",
          {{0, 1, "a"}, {0, 2, nullptr}, {0, 3, nullptr}, {4464, 2, nullptr}}},
         {"only brackets", "[]\n[\n]\n[[[]]]\n", {{0, 0, nullptr}}},
     };
@@ -308,8 +330,8 @@ TEST(RctFile, RandomBytesParseSafely)
         const int length = 1 + round * 13 % 3000;
         for (int i = 0; i < length; ++i) {
             seed = seed * 1664525u + 1013904223u;
-            content += (seed >> 28) < 12 ? alphabet[(seed >> 8) % (sizeof alphabet - 1)]
-                                         : static_cast<char>(seed >> 16);
+            content +=
+                (seed >> 28) < 12 ? alphabet[(seed >> 8) % (sizeof alphabet - 1)] : static_cast<char>(seed >> 16);
         }
         ScratchDir dir;
         dir.WriteFile("R.RCT", content);

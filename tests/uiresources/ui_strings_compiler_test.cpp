@@ -71,8 +71,8 @@ TEST(UiStringsCompiler, EmitsKeysInUnsignedOrderAndLocalesByName)
 {
     Catalogue catalogue;
     std::string error;
-    ASSERT_TRUE(AddSource(catalogue,
-                          "ja\t0\t65535\tz\nja\t0\t2\tb\nEN\t0\t10\tq\"\\\\\nEN\t0\t9\t\\x22\nEN\t0\t3\n", "s", error))
+    ASSERT_TRUE(AddSource(catalogue, "ja\t0\t65535\tz\nja\t0\t2\tb\nEN\t0\t10\tq\"\\\\\nEN\t0\t9\t\\x22\nEN\t0\t3\n",
+                          "s", error))
         << error;
     const std::string out = EmitTables(catalogue);
     // Locales sorted by case-insensitive name, strings by id, quotes and backslashes escaped.

@@ -57,28 +57,28 @@ TEST(PrintfConversions, ConversionsReadingTheSameTypeAreEquivalent)
         bool same;
     };
     const Case cases[] = {
-        {"%i MB", "%d MB", true},           // both read an int
+        {"%i MB", "%d MB", true},  // both read an int
         {"(%i - %i)", "(%d - %d)", true},
         {"%li", "%ld", true},
-        {"%x", "%u", true},                 // both read an unsigned int
+        {"%x", "%u", true},  // both read an unsigned int
         {"%#o", "%X", true},
-        {"%.2e", "%.1f", true},             // both read a double
+        {"%.2e", "%.1f", true},  // both read a double
         {"%g", "%lf", true},
         {"%lld", "%qd", true},
         {"%S", "%ls", true},
-        {"%i", "%ld", false},               // an int is not a long
-        {"%u", "%d", false},                // nor is an unsigned one an int: -1 would print huge
+        {"%i", "%ld", false},  // an int is not a long
+        {"%u", "%d", false},   // nor is an unsigned one an int: -1 would print huge
         {"%f", "%d", false},
         {"%c", "%d", false},
         {"%s", "%i", false},
-        {"%i %s", "%s %d", false},          // same types, other order
+        {"%i %s", "%s %d", false},  // same types, other order
         {"%i", "%d %d", false},
         {"%*i", "%*d", true},
         {"%n", "%d", false},
-        {"%n", "%n", false},                // writes through its argument: never from a file
-        {"(25 - 400 %)", "(25 - 400 %)", true},  // a stray "%" kept as it is
+        {"%n", "%n", false},                         // writes through its argument: never from a file
+        {"(25 - 400 %)", "(25 - 400 %)", true},      // a stray "%" kept as it is
         {"(25 - 400 %1$n)", "(25 - 400 %)", false},  // positional, unknown to the list: not a stray "%"
-        {"%Is", "%)", false},               // the C library's "I" flag: reads a string
+        {"%Is", "%)", false},                        // the C library's "I" flag: reads a string
         {"100%", "%q", false},
     };
     for (const Case& c : cases) {
@@ -111,27 +111,27 @@ TEST_F(UiTextLookupTest, ReplacementsOfFormatsMustReadTheSameArguments)
         bool used;
     };
     const Case cases[] = {
-        {0, 4451, "(%d to %d %%)", true},          // same conversions, other words
-        {0, 4451, "(%3d - %-3d %%)", true},        // widths change no argument
-        {0, 4451, "(%i - %i %%)", true},           // %i reads the int %d reads
-        {0, 4451, "(%s - %d)", false},             // a string where an int is passed
-        {0, 4451, "(%d)", false},                  // one argument fewer
-        {0, 4451, "(%d - %d - %d)", false},        // one more
+        {0, 4451, "(%d to %d %%)", true},    // same conversions, other words
+        {0, 4451, "(%3d - %-3d %%)", true},  // widths change no argument
+        {0, 4451, "(%i - %i %%)", true},     // %i reads the int %d reads
+        {0, 4451, "(%s - %d)", false},       // a string where an int is passed
+        {0, 4451, "(%d)", false},            // one argument fewer
+        {0, 4451, "(%d - %d - %d)", false},  // one more
         {0, 4552, "(%.2f - %.2f in)", true},
         {0, 4552, "(%d - %d in)", false},
         {0, 6206, "Now : %s", true},
         {0, 6206, "Now : %n", false},
         {0, 6000, "%d..%d", true},
         {0, 6518, "%ld MB", true},
-        {0, 6518, "%d MB", false},                 // a long read as an int
+        {0, 6518, "%d MB", false},  // a long read as an int
         {0, 3043, "Paper(%s,%s) in %s.", true},
         {0, 3043, "Paper(%s,%s) in %s, %s.", false},
-        {100, 111, "Paper _Size :", true},         // plain texts stay plain
+        {100, 111, "Paper _Size :", true},  // plain texts stay plain
         {100, 111, "Paper %s :", false},
         {850, 874, "(25 to 400 %)", true},
-        {850, 874, "(25 - 400 %d)", false},        // a lone % is not traded for a conversion
+        {850, 874, "(25 - 400 %d)", false},  // a lone % is not traded for a conversion
         {850, 874, "(25 - 400 %)", true},
-        {0, 6205, "Normal Print", true},           // no built-in text: any plain text
+        {0, 6205, "Normal Print", true},  // no built-in text: any plain text
         {0, 6205, "Normal %s", false},
     };
     for (const Case& c : cases) {
@@ -164,11 +164,11 @@ TEST_F(UiTextLookupTest, ModelFileThenCommonFileThenTable)
         const char* expected;
     };
     const Case cases[] = {
-        {150, 168, "Model tray :"},        // the model file first
-        {150, 170, "Common staple :"},     // then the common file
-        {150, 172, "P_unch :"},            // then the table
-        {0, 4451, "(%d to %d %%)"},        // the model's bad format is passed over for the common one
-        {0, 20000, nullptr},               // nowhere
+        {150, 168, "Model tray :"},     // the model file first
+        {150, 170, "Common staple :"},  // then the common file
+        {150, 172, "P_unch :"},         // then the table
+        {0, 4451, "(%d to %d %%)"},     // the model's bad format is passed over for the common one
+        {0, 20000, nullptr},            // nowhere
     };
     for (const Case& c : cases) {
         const char* text = LookupUiText(&model, &common, c.section, c.id);

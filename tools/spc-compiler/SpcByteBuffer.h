@@ -49,7 +49,10 @@ public:
             m_bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
         }
     }
-    void Append(const SpcByteBuffer& other) { m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end()); }
+    void Append(const SpcByteBuffer& other)
+    {
+        m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
+    }
 
 private:
     std::vector<uint8_t> m_bytes;

@@ -33,7 +33,8 @@ const SpcSectionWriter& SpcFindSectionWriter(const json& section)
     for (const SpcSectionWriter& writer : kWriters) {
         if (section.contains(writer.key)) {
             if (pFound != nullptr) {
-                throw SpcCompileError{std::string("a section names two layouts: ") + pFound->key + " and " + writer.key};
+                throw SpcCompileError{std::string("a section names two layouts: ") + pFound->key + " and " +
+                                      writer.key};
             }
             pFound = &writer;
         }

@@ -24,8 +24,8 @@ constexpr Box kLandscape{3, 7, 26, 18};
 void Stack(cairo_t* cr, double x, double y, const Rgb (&bands)[3], bool rotated)
 {
     for (int i = 0; i < 3; ++i) {
-        const Box b = rotated ? Box{x + 4 - i * 2.0, y + 6 - i * 2.0, 14, 10}
-                              : Box{x + 2 - i * 2.0, y + 4 - i * 2.0, 10, 14};
+        const Box b =
+            rotated ? Box{x + 4 - i * 2.0, y + 6 - i * 2.0, 14, 10} : Box{x + 2 - i * 2.0, y + 4 - i * 2.0, 10, 14};
         Sheet(cr, b);
         FillRect(cr, {b.x + 1, b.y + 1, b.w - 2, 3}, bands[i]);
     }
@@ -74,8 +74,8 @@ void PaintDuplex(cairo_t* cr, bool landscape, int kind, bool margin)
     cairo_stroke(cr);
     if (margin) {
         // The binding margin: a hatched strip along the bound edge.
-        const Box strip = leftEdge ? Box{sheet.x + 2, sheet.y + 1, 4, sheet.h - 2}
-                                   : Box{sheet.x + 1, sheet.y + 2, sheet.w - 2, 4};
+        const Box strip =
+            leftEdge ? Box{sheet.x + 2, sheet.y + 1, 4, sheet.h - 2} : Box{sheet.x + 1, sheet.y + 2, sheet.w - 2, 4};
         FillRect(cr, strip, kLightBlue);
     }
     // Turning arrow around the bound edge.
@@ -205,8 +205,7 @@ void PaintLandscape(cairo_t* cr, Box b)
     cairo_fill(cr);
     SetColour(cr, {0.25, 0.62, 0.22});
     cairo_move_to(cr, b.x, b.y + b.h * 0.7);
-    cairo_curve_to(cr, b.x + b.w * 0.3, b.y + b.h * 0.45, b.x + b.w * 0.6, b.y + b.h * 0.8, b.x + b.w,
-                   b.y + b.h * 0.6);
+    cairo_curve_to(cr, b.x + b.w * 0.3, b.y + b.h * 0.45, b.x + b.w * 0.6, b.y + b.h * 0.8, b.x + b.w, b.y + b.h * 0.6);
     cairo_line_to(cr, b.x + b.w, b.y + b.h);
     cairo_line_to(cr, b.x, b.y + b.h);
     cairo_close_path(cr);
@@ -501,11 +500,13 @@ void PaintStaple(cairo_t* cr, int value)
     TextSheet(cr, sheet);
     const double l = sheet.x, t = sheet.y, r = sheet.x + sheet.w, b = sheet.y + sheet.h;
     switch (value) {
+    // clang-format off
     case 1: Staple(cr, l + 2, t + 6, l + 6, t + 2); break;
     case 2: Staple(cr, r - 6, t + 2, r - 2, t + 6); break;
     case 3: Staple(cr, l + 3, t + 6, l + 3, t + 10); Staple(cr, l + 3, b - 10, l + 3, b - 6); break;
     case 4: Staple(cr, l + 4, t + 3, l + 8, t + 3); Staple(cr, r - 8, t + 3, r - 4, t + 3); break;
     case 5: Staple(cr, r - 3, t + 6, r - 3, t + 10); Staple(cr, r - 3, b - 10, r - 3, b - 6); break;
+    // clang-format on
     case 6:
     case 7: {
         // Saddle stitch along the fold in the middle of the sheet.
@@ -533,7 +534,8 @@ void PaintStaple(cairo_t* cr, int value)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -593,7 +595,8 @@ void PaintTray(cairo_t* cr, int kind)
         FillRect(cr, {29, 22, 3, 2}, kBlue);
         Arrow(cr, 24, 30, 31, 30, kBlue);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -636,8 +639,7 @@ void PaintBanner(cairo_t* cr)
     TextSheet(cr, {100, 200, 90, 40});
 }
 
-void Add(std::vector<Picture>& out, unsigned short id, int size, std::string what,
-         std::function<void(cairo_t*)> paint)
+void Add(std::vector<Picture>& out, unsigned short id, int size, std::string what, std::function<void(cairo_t*)> paint)
 {
     out.push_back({id, size, size, false, std::move(what), std::move(paint)});
 }
@@ -651,18 +653,26 @@ std::vector<Picture> AllPictures()
     p.push_back({101, 289, 254, true, "printer banner", PaintBanner});
     p.push_back({102, preview::kWidth, preview::kHeight, true, "colour preview photograph", nullptr});
 
-    const char* sortWhat[6] = {"no sorting", "no sorting, collated", "offset sort",
-                               "offset sort, collated", "rotate sort", "rotate sort, collated"};
+    const char* sortWhat[6] = {"no sorting",  "no sorting, collated", "offset sort", "offset sort, collated",
+                               "rotate sort", "rotate sort, collated"};
     for (int i = 0; i < 6; ++i) {
         Add(p, 2100 + i, 32, sortWhat[i], [i](cairo_t* cr) { PaintSort(cr, (i / 2) * 2, i % 2 == 1); });
     }
-    struct DuplexPic { unsigned short id; bool landscape; int kind; bool margin; const char* what; };
+    struct DuplexPic {
+        unsigned short id;
+        bool landscape;
+        int kind;
+        bool margin;
+        const char* what;
+    };
     const DuplexPic duplex[] = {
+        // clang-format off
         {2110, false, 1, false, "portrait, one-sided"},       {2111, false, 2, false, "portrait, long edge"},
         {2112, false, 3, false, "portrait, short edge"},      {2113, true, 1, false, "landscape, one-sided"},
         {2114, true, 2, false, "landscape, long edge"},       {2115, true, 3, false, "landscape, short edge"},
         {2116, false, 2, true, "portrait, long edge, margin"}, {2117, false, 3, true, "portrait, short edge, margin"},
         {2118, true, 3, true, "landscape, short edge, margin"}, {2119, true, 2, true, "landscape, long edge, margin"},
+        // clang-format on
     };
     for (const DuplexPic& d : duplex) {
         Add(p, d.id, 32, d.what, [d](cairo_t* cr) { PaintDuplex(cr, d.landscape, d.kind, d.margin); });
@@ -691,13 +701,19 @@ std::vector<Picture> AllPictures()
     Add(p, 2204, 48, "layout: zoom", PaintLayoutZoom);
     Add(p, 2205, 48, "layout: poster", PaintLayoutPoster);
 
-    struct NupPic { unsigned short id; NupShape shape; const char* what; };
+    struct NupPic {
+        unsigned short id;
+        NupShape shape;
+        const char* what;
+    };
     const NupPic nup[] = {
+        // clang-format off
         {2210, {2, 1, true}, "2 up, portrait pages"},  {2211, {1, 2, false}, "2 up, landscape pages"},
         {2212, {2, 2, false}, "4 up"},                 {2213, {3, 2, true}, "6 up, portrait pages"},
         {2214, {2, 3, false}, "6 up, landscape pages"}, {2215, {3, 3, false}, "9 up"},
         {2216, {4, 2, true}, "8 up, portrait pages"},  {2217, {2, 4, false}, "8 up, landscape pages"},
         {2218, {4, 4, false}, "16 up"},
+        // clang-format on
     };
     for (const NupPic& n : nup) {
         Add(p, n.id, 32, n.what, [n](cairo_t* cr) { PaintNup(cr, n.shape); });
@@ -705,20 +721,27 @@ std::vector<Picture> AllPictures()
     Add(p, 2230, 32, "booklet, left binding", [](cairo_t* cr) { PaintBinding(cr, false); });
     Add(p, 2231, 32, "booklet, right binding", [](cairo_t* cr) { PaintBinding(cr, true); });
     for (int i = 0; i < 9; ++i) {
-        static const char* const where[9] = {"left top", "centre top", "right top", "left middle", "centre",
+        static const char* const where[9] = {"left top",     "centre top",  "right top",     "left middle", "centre",
                                              "right middle", "left bottom", "centre bottom", "right bottom"};
         Add(p, 2240 + i, 32, where[i], [i](cairo_t* cr) { PaintZoomPosition(cr, i); });
     }
     Add(p, 2250, 32, "fit, aspect ratio not kept", [](cairo_t* cr) { PaintFit(cr, false); });
     Add(p, 2251, 32, "fit, aspect ratio kept", [](cairo_t* cr) { PaintFit(cr, true); });
-    struct PosterPic { unsigned short id; int cols, rows; const char* what; };
-    const PosterPic poster[] = {{2261, 1, 2, "poster 1 x 2"}, {2262, 2, 1, "poster 2 x 1"},
-                                {2263, 2, 2, "poster 2 x 2"}, {2264, 3, 3, "poster 3 x 3"},
+    struct PosterPic {
+        unsigned short id;
+        int cols, rows;
+        const char* what;
+    };
+    const PosterPic poster[] = {{2261, 1, 2, "poster 1 x 2"},
+                                {2262, 2, 1, "poster 2 x 1"},
+                                {2263, 2, 2, "poster 2 x 2"},
+                                {2264, 3, 3, "poster 3 x 3"},
                                 {2265, 4, 4, "poster 4 x 4"}};
     for (const PosterPic& q : poster) {
         Add(p, q.id, 32, q.what, [q](cairo_t* cr) {
-            const Box area = q.cols < q.rows ? Box{8, 2, 16, 28} : q.cols > q.rows ? Box{2, 8, 28, 16}
-                                                                                    : Box{2, 2, 28, 28};
+            const Box area = q.cols < q.rows   ? Box{8, 2, 16, 28}
+                             : q.cols > q.rows ? Box{2, 8, 28, 16}
+                                               : Box{2, 2, 28, 28};
             PaintPosterTiles(cr, area, q.cols, q.rows);
         });
     }
@@ -727,9 +750,15 @@ std::vector<Picture> AllPictures()
     Add(p, 2274, 32, "2 up, right to left", [](cairo_t* cr) { PaintOrder(cr, {2, 1, true}, 3); });
     Add(p, 2275, 32, "2 up, top to bottom", [](cairo_t* cr) { PaintOrder(cr, {1, 2, false}, 0); });
     Add(p, 2276, 32, "2 up, bottom to top", [](cairo_t* cr) { PaintOrder(cr, {1, 2, false}, 0, true); });
-    struct OrderFamily { unsigned short base; NupShape shape; const char* count; };
-    const OrderFamily families[] = {{2277, {2, 2, false}, "4 up"}, {2281, {2, 3, false}, "6 up"},
-                                    {2285, {2, 4, false}, "8 up"}, {2289, {3, 3, false}, "9 up"},
+    struct OrderFamily {
+        unsigned short base;
+        NupShape shape;
+        const char* count;
+    };
+    const OrderFamily families[] = {{2277, {2, 2, false}, "4 up"},
+                                    {2281, {2, 3, false}, "6 up"},
+                                    {2285, {2, 4, false}, "8 up"},
+                                    {2289, {3, 3, false}, "9 up"},
                                     {2293, {4, 4, false}, "16 up"}};
     const int orders[4] = {3, 0, 2, 1};
     static const char* const orderNames[4] = {"left, then down", "right, then down", "down, then left",
@@ -738,12 +767,13 @@ std::vector<Picture> AllPictures()
         for (int k = 0; k < 4; ++k) {
             const int order = orders[k];
             const NupShape shape = f.shape;
-            Add(p, f.base + k, 32, std::string(f.count) + ", " + orderNames[k], [shape, order](cairo_t* cr) { PaintOrder(cr, shape, order); });
+            Add(p, f.base + k, 32, std::string(f.count) + ", " + orderNames[k],
+                [shape, order](cairo_t* cr) { PaintOrder(cr, shape, order); });
         }
     }
-    const char* stapleWhat[8] = {"no staple", "staple left top", "staple right top", "two staples left",
-                                 "two staples top", "two staples right", "saddle stitch, portrait",
-                                 "saddle stitch, landscape"};
+    const char* stapleWhat[8] = {
+        "no staple",       "staple left top",   "staple right top",        "two staples left",
+        "two staples top", "two staples right", "saddle stitch, portrait", "saddle stitch, landscape"};
     for (int v = 0; v < 8; ++v) {
         Add(p, 2300 + v, 32, stapleWhat[v], [v](cairo_t* cr) { PaintStaple(cr, v); });
     }
@@ -756,8 +786,8 @@ std::vector<Picture> AllPictures()
         const int edge = 2 + k % 3;
         Add(p, 2321 + k, 32, punchWhat[k], [holes, edge](cairo_t* cr) { PaintPunch(cr, holes, edge); });
     }
-    const char* trayWhat[6] = {"tray on top", "finisher tray", "face-up side tray", "mailbox bins",
-                               "finisher upper tray", "finisher lower tray"};
+    const char* trayWhat[6] = {"tray on top",  "finisher tray",       "face-up side tray",
+                               "mailbox bins", "finisher upper tray", "finisher lower tray"};
     for (int k = 0; k < 6; ++k) {
         Add(p, 2340 + k, 32, trayWhat[k], [k](cairo_t* cr) { PaintTray(cr, k); });
     }

@@ -51,8 +51,8 @@ std::vector<unsigned char> Serialize(int width, int height, bool rgb, const std:
 // RGBA.
 std::vector<unsigned char> Render(const orv::pictures::Picture& picture)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(
-        picture.bRgb ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, picture.nWidth, picture.nHeight);
+    cairo_surface_t* surface = cairo_image_surface_create(picture.bRgb ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                                          picture.nWidth, picture.nHeight);
     cairo_t* cr = cairo_create(surface);
     if (picture.bRgb) {
         cairo_set_source_rgb(cr, 1, 1, 1);
@@ -119,22 +119,19 @@ int main(int argc, char** argv)
             return 1;
         }
         previous = picture.wID;
-        const std::vector<unsigned char> rows =
-            picture.paint ? Render(picture) : orv::pictures::PreviewPhotograph();
-        const std::vector<unsigned char> stream =
-            Serialize(picture.nWidth, picture.nHeight, picture.bRgb, rows);
+        const std::vector<unsigned char> rows = picture.paint ? Render(picture) : orv::pictures::PreviewPhotograph();
+        const std::vector<unsigned char> stream = Serialize(picture.nWidth, picture.nHeight, picture.bRgb, rows);
         const std::string name = "kImage" + std::to_string(picture.wID);
-        out += "// " + std::to_string(picture.wID) + ": " + picture.what + " (" +
-               std::to_string(picture.nWidth) + " x " + std::to_string(picture.nHeight) +
-               (picture.bRgb ? " RGB" : " RGBA") + ")\n";
+        out += "// " + std::to_string(picture.wID) + ": " + picture.what + " (" + std::to_string(picture.nWidth) +
+               " x " + std::to_string(picture.nHeight) + (picture.bRgb ? " RGB" : " RGBA") + ")\n";
         out += "const unsigned char " + name + "[] =\n";
         EmitBytes(out, stream);
         out += ";\n\n";
-        table += "    {" + std::to_string(picture.wID) + ", " + std::to_string(stream.size()) + ", " +
-                 name + ", nullptr},\n";
+        table += "    {" + std::to_string(picture.wID) + ", " + std::to_string(stream.size()) + ", " + name +
+                 ", nullptr},\n";
     }
-    out += "}  // namespace\n\n" + table + "};\nconst int g_nBuiltinImages = " +
-           std::to_string(pictures.size()) + ";\n";
+    out +=
+        "}  // namespace\n\n" + table + "};\nconst int g_nBuiltinImages = " + std::to_string(pictures.size()) + ";\n";
     std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
     file << out;
     if (!file.flush()) {

@@ -15,8 +15,7 @@ using Catalogue = std::map<std::string, Locale>;
 
 // Adds every row of one source (its text, its name for messages). False with a message naming the
 // source and line for a malformed row (one holding a NUL byte), a bad id, a repeated key, a bad escape or text not UTF-8.
-bool AddSource(Catalogue& catalogue, const std::string& text, const std::string& name,
-               std::string& error);
+bool AddSource(Catalogue& catalogue, const std::string& text, const std::string& name, std::string& error);
 
 // Checks the locales against each other: the same sections, and the same printf conversions, in
 // order, for every key that both give a text.

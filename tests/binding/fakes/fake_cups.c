@@ -4,7 +4,10 @@
  * answers differ from the program's fallbacks so that a test can tell them apart. */
 
 #define ENTRY(name) \
-    int name(void) { return 0; }
+    int name(void)  \
+    {               \
+        return 0;   \
+    }
 
 #ifndef OMIT_cupsGetDests
 ENTRY(cupsGetDests)

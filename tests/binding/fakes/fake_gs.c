@@ -26,7 +26,10 @@ int gsapi_revision(struct revision_record* record, int len)
 }
 
 #define ENTRY(name) \
-    int name(void) { return 0; }
+    int name(void)  \
+    {               \
+        return 0;   \
+    }
 
 ENTRY(gsapi_new_instance)
 ENTRY(gsapi_delete_instance)

@@ -39,8 +39,8 @@ DRVDEVMODE SizedRecord()
 DWORD ModelDefaults(SampleQueue& queue, DRVDEVMODE* pdm, tagSPCDATA* pModel)
 {
     std::memset(pdm, 0, sizeof *pdm);
-    return uiReviseDevmodeEx(queue.Name(), queue.Cups(), queue.Ppd(), pModel != nullptr ? pModel : queue.Data(), nullptr,
-                             pdm, REVISE_MODE_DEFAULTS);
+    return uiReviseDevmodeEx(queue.Name(), queue.Cups(), queue.Ppd(), pModel != nullptr ? pModel : queue.Data(),
+                             nullptr, pdm, REVISE_MODE_DEFAULTS);
 }
 
 DWORD ReviseInPlace(SampleQueue& queue, DRVDEVMODE* pdm, tagSPCDATA* pModel)

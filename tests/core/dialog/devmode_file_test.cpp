@@ -149,8 +149,16 @@ TEST_F(DevmodeFileTest, ReaderAcceptsOnlyTheExactLayoutAndLeavesTheRecordUntouch
         std::string bytes;
         DWORD expected;
     };
-    auto with32 = [&](size_t at, uint32_t v) { std::string s = good; PutLe32(s, at, v); return s; };
-    auto with16 = [&](size_t at, uint16_t v) { std::string s = good; PutLe16(s, at, v); return s; };
+    auto with32 = [&](size_t at, uint32_t v) {
+        std::string s = good;
+        PutLe32(s, at, v);
+        return s;
+    };
+    auto with16 = [&](size_t at, uint16_t v) {
+        std::string s = good;
+        PutLe16(s, at, v);
+        return s;
+    };
     const DWORD refused = static_cast<DWORD>(-1);
     const Case cases[] = {
         {"layout as specified", good, 0},
@@ -207,7 +215,7 @@ TEST_F(DevmodeFileTest, UnsafeUserAndQueueNamesAreRefusedBeforeTheyBecomeAPath)
         const char* queue;
     };
     const Case cases[] = {
-        {kUser, ""}, {kUser, "."}, {kUser, ".."}, {kUser, "../other"}, {kUser, "a/b"},
+        {kUser, ""},  {kUser, "."},  {kUser, ".."},  {kUser, "../other"},   {kUser, "a/b"},
         {"", kQueue}, {".", kQueue}, {"..", kQueue}, {"../../etc", kQueue}, {"x/y", kQueue},
     };
     for (const Case& c : cases) {
@@ -356,6 +364,7 @@ TEST_F(DevmodeFileTest, SettingsPlantedByAnotherUserAreRefused)
         const char* why;
     };
     const Case cases[] = {
+        // clang-format off
         {"the user's directory and file", kNobody, 0755, kNobody, 0644, 0, ""},
         {"root's directory and file", 0, 0755, 0, 0644, 0, ""},
         {"directory made by another user", kStranger, 0755, kNobody, 0644, untrusted, "directory belongs to user id 12345"},
@@ -363,11 +372,12 @@ TEST_F(DevmodeFileTest, SettingsPlantedByAnotherUserAreRefused)
         {"directory open to everyone", kNobody, 0777, kNobody, 0644, untrusted, "directory is writable by other users"},
         {"directory open to the group", kNobody, 0775, kNobody, 0644, untrusted, "writable by other users"},
         {"file writable by everyone", kNobody, 0755, kNobody, 0666, untrusted, "file is writable by other users"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = scratch.WriteFile("usr/local/share/orvalen/printer/conf/nobody/office.dm",
-                                                   HandBuiltFile(stored));
+        const std::string path =
+            scratch.WriteFile("usr/local/share/orvalen/printer/conf/nobody/office.dm", HandBuiltFile(stored));
         ASSERT_EQ(chown(path.c_str(), c.fileOwner, c.fileOwner), 0);
         ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
         ASSERT_EQ(chown(UserDir(user).c_str(), c.dirOwner, c.dirOwner), 0);
@@ -435,8 +445,8 @@ protected:
         const std::string conf = scratch / "usr/local/share/orvalen/printer/conf";
         ASSERT_EQ(system(("mkdir -p '" + conf + "' && chmod 755 '" + scratch.path() + "/usr' '" + scratch.path() +
                           "/usr/local' '" + scratch.path() + "/usr/local/share' '" + scratch.path() +
-                          "/usr/local/share/orvalen' '" + scratch.path() + "/usr/local/share/orvalen/printer' && chmod 1777 '" +
-                          conf + "'")
+                          "/usr/local/share/orvalen' '" + scratch.path() +
+                          "/usr/local/share/orvalen/printer' && chmod 1777 '" + conf + "'")
                              .c_str()),
                   0);
     }
@@ -541,15 +551,20 @@ TEST_F(DevmodeSecretsTest, ASquattedDirectoryIsNamedWithItsOwner)
 {
     const uid_t squatter = orvtest::UnusedUid();
     ASSERT_NE(squatter, 0u);
-    ASSERT_EQ(orvtest::RunAs(squatter, squatter, [&] { return mkdir(UserDir("nobody").c_str(), 0777) == 0 ? 0 : 1; }), 0);
+    ASSERT_EQ(orvtest::RunAs(squatter, squatter, [&] { return mkdir(UserDir("nobody").c_str(), 0777) == 0 ? 0 : 1; }),
+              0);
     ASSERT_EQ(chmod(UserDir("nobody").c_str(), 0777), 0);
     const DRVDEVMODE record = PatternRecord(3);
     const std::string dir = UserDir("nobody");
-    EXPECT_EQ(orvtest::RunAs(m_user, m_userGroup, [&] {
-                  PlaceFailure failure;
-                  const DWORD rc = dwWriteDevmodeFile("nobody", kQueue, &record, &failure);
-                  return rc == 2 && failure.err == EPERM && failure.path == dir && failure.owner == squatter ? 0 : 1;
-              }),
+    EXPECT_EQ(orvtest::RunAs(m_user, m_userGroup,
+                             [&] {
+                                 PlaceFailure failure;
+                                 const DWORD rc = dwWriteDevmodeFile("nobody", kQueue, &record, &failure);
+                                 return rc == 2 && failure.err == EPERM && failure.path == dir &&
+                                                failure.owner == squatter
+                                            ? 0
+                                            : 1;
+                             }),
               0);
     EXPECT_EQ(ModeOf(dir), 0777u) << "someone else's directory is left as it is";
     struct stat st {};

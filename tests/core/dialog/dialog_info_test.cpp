@@ -211,10 +211,7 @@ struct ShownValue {
     SHORT item;
     WORD value;
     LONG disabled;
-    bool operator==(const ShownValue& o) const
-    {
-        return item == o.item && value == o.value && disabled == o.disabled;
-    }
+    bool operator==(const ShownValue& o) const { return item == o.item && value == o.value && disabled == o.disabled; }
 };
 
 // Every node of the record's five heads, read from the record as a page reads them.

@@ -67,12 +67,24 @@ TEST_F(JobTypeProbeTest, KindsAreTriedInOrderUntilOneIsNotOptional)
     const ProbeCase cases[] = {
         {"nothing offered: the probe keeps everything", 0, 0, 0, 0xFF, {-1, -1, -1, -1, -1}},
         {"kind 1 alone: optional, only its user id used", kKind1, 0, 0, 0xF2, {0, -1, -1, -1, -1}},
-        {"kinds 1, 4, 5, 2: kind 2 chosen, every text used", kKind1 | kKind4 | kKind5 | kKind2, 0, 2, 0xFE,
+        {"kinds 1, 4, 5, 2: kind 2 chosen, every text used",
+         kKind1 | kKind4 | kKind5 | kKind2,
+         0,
+         2,
+         0xFE,
          {0, 0, 0, 0, -1}},
-        {"all five: kind 3 skipped once 2 is chosen", kKind1 | kKind2 | kKind3 | kKind4 | kKind5, 0, 2, 0xFE,
+        {"all five: kind 3 skipped once 2 is chosen",
+         kKind1 | kKind2 | kKind3 | kKind4 | kKind5,
+         0,
+         2,
+         0xFE,
          {0, 0, 0, 0, -1}},
-        {"all five with kind 2 current: kind 3 tried, not optional", kKind1 | kKind2 | kKind3 | kKind4 | kKind5, 2,
-         2, 0xFF, {0, 0, 0, 0, -1}},
+        {"all five with kind 2 current: kind 3 tried, not optional",
+         kKind1 | kKind2 | kKind3 | kKind4 | kKind5,
+         2,
+         2,
+         0xFF,
+         {0, 0, 0, 0, -1}},
         {"kind 3 alone: not optional, nothing chosen", kKind3, 0, 0, 0xFF, {-1, -1, -1, -1, -1}},
     };
     for (const ProbeCase& c : cases) {
@@ -90,10 +102,10 @@ TEST_F(JobTypeProbeTest, AnswersWhetherTheHardDiskIsInstalled)
 
 TEST(JobTypeProbe, WithoutContextPredicatesRecordOrProbeItDoesNotAnswer)
 {
-    tagMODELHANDLE mh {};
+    tagMODELHANDLE mh{};
     const tagREVISEINFO noPredicates = {"q", &mh, nullptr, nullptr, nullptr, nullptr};
     DRVDEVMODE record = dialogtest::SizedRecord();
-    tagJOBTYPEPROBE probe {};
+    tagJOBTYPEPROBE probe{};
     EXPECT_EQ(bProbeJobType(nullptr, &record, &probe), 0);
     EXPECT_EQ(bProbeJobType(&noPredicates, &record, &probe), 0);
 }

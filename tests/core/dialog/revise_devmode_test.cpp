@@ -184,12 +184,12 @@ TEST(ReviseDevmode, WithoutContextHandleOrOutputNothingIsDoneAndItSaysSo)
 {
     DRVDEVMODE out = dialogtest::SizedRecord();
     const DRVDEVMODE before = out;
-    tagREVISEINFO noHandle {};
+    tagREVISEINFO noHandle{};
     EXPECT_EQ(uiReviseDevmode(nullptr, nullptr, &out, 1), 87u);
     EXPECT_EQ(uiReviseDevmode(&noHandle, nullptr, &out, 1), 87u);
     EXPECT_EQ(memcmp(&out, &before, sizeof out), 0);
-    tagMODELHANDLE mh {};
-    tagREVISEINFO info {};
+    tagMODELHANDLE mh{};
+    tagREVISEINFO info{};
     info.pModelHandle = &mh;
     EXPECT_EQ(uiReviseDevmode(&info, nullptr, nullptr, 1), 87u);
 }
@@ -215,7 +215,10 @@ TEST(ReviseDevmodeEx, ModeTwoRepairsCombinationsTheQueueCannotPrint)
     const Marks finisher = {{"OptionFinisher", "FN350"}};
     const ForbiddenCase cases[] = {
         {"two-sided without the duplex unit becomes one-sided", none,
-         [](DRVDEVMODE& r) { r.dm.dmDuplex = 2; r.priv.dmExtraFlag |= 1; },
+         [](DRVDEVMODE& r) {
+             r.dm.dmDuplex = 2;
+             r.priv.dmExtraFlag |= 1;
+         },
          [](const DRVDEVMODE& r) { return r.dm.dmDuplex == 1 && (r.priv.dmExtraFlag & 1) == 0; }},
         {"two-sided with the duplex unit stays", duplexUnit, [](DRVDEVMODE& r) { r.dm.dmDuplex = 2; },
          [](const DRVDEVMODE& r) { return r.dm.dmDuplex == 2; }},
@@ -227,7 +230,10 @@ TEST(ReviseDevmodeEx, ModeTwoRepairsCombinationsTheQueueCannotPrint)
          [](DRVDEVMODE& r) { r.dm.dmDefaultSource = 3; },
          [](const DRVDEVMODE& r) { return r.dm.dmDefaultSource == 7; }},
         {"a paper the model does not list falls back to its default", finisher,
-         [](DRVDEVMODE& r) { r.dm.dmPaperSize = 3; r.dm.dmFields &= ~(0x4u | 0x8u); },
+         [](DRVDEVMODE& r) {
+             r.dm.dmPaperSize = 3;
+             r.dm.dmFields &= ~(0x4u | 0x8u);
+         },
          [](const DRVDEVMODE& r) { return r.dm.dmPaperSize == 9 && r.dm.dmPaperWidth == 2100; }},
     };
     for (const ForbiddenCase& c : cases) {

@@ -33,8 +33,8 @@ DRVDEVMODE BaseRecord()
 
 struct ModelContext {
     SpcDataPtr data;
-    tagMODELHANDLE handle {};
-    tagREVISEINFO info {};
+    tagMODELHANDLE handle{};
+    tagREVISEINFO info{};
     explicit ModelContext(SpcDataPtr model) : data(std::move(model))
     {
         handle.pSpcData = data.get();
@@ -46,11 +46,11 @@ constexpr WORD kMetric = 0x2;
 
 struct MarginCase {
     const char* name;
-    const char* model;     // sample model, or a test fixture when fixture is set
+    const char* model;  // sample model, or a test fixture when fixture is set
     bool fixture;
     bool metric;
-    WORD unit;             // dmUnitOfLayout
-    WORD margin;           // stored dmDuplexMargin
+    WORD unit;    // dmUnitOfLayout
+    WORD margin;  // stored dmDuplexMargin
     int mode;
     WORD expected;
 };
@@ -126,8 +126,12 @@ TEST(RevisePrivateDevmode, FieldsOutsideWhatTheDriverPrintsAreReset)
          [](const DRVDEVMODE& r) { return r.priv.dmColor == 2; }},
         {"monochrome turns colour management on", [](DRVDEVMODE& r) { r.priv.dmColor = 1; }, 2,
          [](const DRVDEVMODE& r) { return r.priv.dmColor == 1 && r.priv.dmColorManagement == 1; }},
-        {"print style and matching method", [](DRVDEVMODE& r) { r.priv.dmPrintStyle = 3; r.dm.dmICMMethod = 2; }, 2,
-         [](const DRVDEVMODE& r) { return r.priv.dmPrintStyle == 0 && r.dm.dmICMMethod == 1; }},
+        {"print style and matching method",
+         [](DRVDEVMODE& r) {
+             r.priv.dmPrintStyle = 3;
+             r.dm.dmICMMethod = 2;
+         },
+         2, [](const DRVDEVMODE& r) { return r.priv.dmPrintStyle == 0 && r.dm.dmICMMethod == 1; }},
         {"adjustment type 0", [](DRVDEVMODE& r) { r.priv.dmClrCtrl.wType = 0; }, 2,
          [](const DRVDEVMODE& r) { return r.priv.dmClrCtrl.wType == 1; }},
         {"adjustment type 4", [](DRVDEVMODE& r) { r.priv.dmClrCtrl.wType = 4; }, 2,
@@ -135,19 +139,31 @@ TEST(RevisePrivateDevmode, FieldsOutsideWhatTheDriverPrintsAreReset)
         {"adjustment type 3 stays", [](DRVDEVMODE& r) { r.priv.dmClrCtrl.wType = 3; }, 2,
          [](const DRVDEVMODE& r) { return r.priv.dmClrCtrl.wType == 3; }},
         {"colour switches out of range take their defaults",
-         [](DRVDEVMODE& r) { for (size_t at = 24; at <= 34; at += 2) SetClrWord(r, at, 7); }, 2,
+         [](DRVDEVMODE& r) {
+             for (size_t at = 24; at <= 34; at += 2)
+                 SetClrWord(r, at, 7);
+         },
+         2,
          [](const DRVDEVMODE& r) {
              return ClrWord(r, 24) == 0 && ClrWord(r, 26) == 1 && ClrWord(r, 28) == 0 && ClrWord(r, 30) == 1 &&
                     ClrWord(r, 32) == 0 && ClrWord(r, 34) == 1;
          }},
         {"colour switches 0 and 1 stay",
-         [](DRVDEVMODE& r) { for (size_t at = 24; at <= 34; at += 2) SetClrWord(r, at, (at / 2) % 2 == 0 ? 1 : 0); }, 2,
+         [](DRVDEVMODE& r) {
+             for (size_t at = 24; at <= 34; at += 2)
+                 SetClrWord(r, at, (at / 2) % 2 == 0 ? 1 : 0);
+         },
+         2,
          [](const DRVDEVMODE& r) {
              return ClrWord(r, 24) == 1 && ClrWord(r, 26) == 0 && ClrWord(r, 28) == 1 && ClrWord(r, 30) == 0 &&
                     ClrWord(r, 32) == 1 && ClrWord(r, 34) == 0;
          }},
         {"mode 1 sets every colour switch to its default",
-         [](DRVDEVMODE& r) { for (size_t at = 24; at <= 34; at += 2) SetClrWord(r, at, (at / 2) % 2 == 0 ? 1 : 0); }, 1,
+         [](DRVDEVMODE& r) {
+             for (size_t at = 24; at <= 34; at += 2)
+                 SetClrWord(r, at, (at / 2) % 2 == 0 ? 1 : 0);
+         },
+         1,
          [](const DRVDEVMODE& r) {
              return ClrWord(r, 24) == 0 && ClrWord(r, 26) == 1 && ClrWord(r, 28) == 0 && ClrWord(r, 30) == 1 &&
                     ClrWord(r, 32) == 0 && ClrWord(r, 34) == 1;
@@ -159,23 +175,47 @@ TEST(RevisePrivateDevmode, FieldsOutsideWhatTheDriverPrintsAreReset)
         {"department code bit 2", [](DRVDEVMODE& r) { r.priv.dmUseDeptCode = 1; }, 2,
          [](const DRVDEVMODE& r) { return r.priv.dmUseDeptCode == 3; }},
         {"cover media follow the media type",
-         [](DRVDEVMODE& r) { r.dm.dmMediaType = 5; r.priv.dmFrontCoverMedia = 0; r.priv.dmBackCoverMedia = 8; }, 2,
-         [](const DRVDEVMODE& r) { return r.priv.dmFrontCoverMedia == 5 && r.priv.dmBackCoverMedia == 8; }},
+         [](DRVDEVMODE& r) {
+             r.dm.dmMediaType = 5;
+             r.priv.dmFrontCoverMedia = 0;
+             r.priv.dmBackCoverMedia = 8;
+         },
+         2, [](const DRVDEVMODE& r) { return r.priv.dmFrontCoverMedia == 5 && r.priv.dmBackCoverMedia == 8; }},
         {"collated sort 3 becomes 2",
-         [](DRVDEVMODE& r) { r.dm.dmFields |= 0x8000; r.priv.dmFieldsExtra1 |= 0x100000; r.priv.dmSort = 3; }, 2,
-         [](const DRVDEVMODE& r) { return r.priv.dmSort == 2; }},
+         [](DRVDEVMODE& r) {
+             r.dm.dmFields |= 0x8000;
+             r.priv.dmFieldsExtra1 |= 0x100000;
+             r.priv.dmSort = 3;
+         },
+         2, [](const DRVDEVMODE& r) { return r.priv.dmSort == 2; }},
         {"collated sort 5 becomes 4",
-         [](DRVDEVMODE& r) { r.dm.dmFields |= 0x8000; r.priv.dmFieldsExtra1 |= 0x100000; r.priv.dmSort = 5; }, 2,
-         [](const DRVDEVMODE& r) { return r.priv.dmSort == 4; }},
+         [](DRVDEVMODE& r) {
+             r.dm.dmFields |= 0x8000;
+             r.priv.dmFieldsExtra1 |= 0x100000;
+             r.priv.dmSort = 5;
+         },
+         2, [](const DRVDEVMODE& r) { return r.priv.dmSort == 4; }},
         {"collated sort 1 becomes 0",
-         [](DRVDEVMODE& r) { r.dm.dmFields |= 0x8000; r.priv.dmFieldsExtra1 |= 0x100000; r.priv.dmSort = 1; }, 2,
-         [](const DRVDEVMODE& r) { return r.priv.dmSort == 0; }},
+         [](DRVDEVMODE& r) {
+             r.dm.dmFields |= 0x8000;
+             r.priv.dmFieldsExtra1 |= 0x100000;
+             r.priv.dmSort = 1;
+         },
+         2, [](const DRVDEVMODE& r) { return r.priv.dmSort == 0; }},
         {"sort stays without the sort capability",
-         [](DRVDEVMODE& r) { r.dm.dmFields |= 0x8000; r.priv.dmSort = 3; }, 2,
-         [](const DRVDEVMODE& r) { return r.priv.dmSort == 3; }},
+         [](DRVDEVMODE& r) {
+             r.dm.dmFields |= 0x8000;
+             r.priv.dmSort = 3;
+         },
+         2, [](const DRVDEVMODE& r) { return r.priv.dmSort == 3; }},
         {"mode 1: cover sources, layer words",
-         [](DRVDEVMODE& r) { r.priv.dmFrontCoverSource = 7; r.priv.dmBackCoverSource = 8; r.priv.dmWord362 = 9;
-                             r.priv.dmWMInfo.wLayer = 3; }, 1,
+         [](DRVDEVMODE& r) {
+             r.priv.dmFrontCoverSource = 7;
+             r.priv.dmBackCoverSource = 8;
+             r.priv.dmWord362 = 9;
+             r.priv.dmWMInfo.wLayer = 3;
+         },
+         1,
          [](const DRVDEVMODE& r) {
              return r.priv.dmFrontCoverSource == 4 && r.priv.dmBackCoverSource == 4 && r.priv.dmWord362 == 0 &&
                     r.priv.dmWMInfo.wLayer == 0;
@@ -217,7 +257,7 @@ TEST(RevisePrivateDevmode, WithoutContextNothingIsChanged)
 {
     DRVDEVMODE record = BaseRecord();
     record.priv.dmStaple = 9;
-    tagREVISEINFO noHandle {};
+    tagREVISEINFO noHandle{};
     EXPECT_EQ(bRevisePrivateDevmode(nullptr, &record, 2), 0);
     EXPECT_EQ(bRevisePrivateDevmode(&noHandle, &record, 2), 0);
     EXPECT_EQ(record.priv.dmStaple, 9);

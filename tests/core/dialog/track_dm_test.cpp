@@ -21,14 +21,14 @@ using dialogtest::SampleQueue;
 
 constexpr SHORT kA4 = 9;
 constexpr SHORT kLetter = 1;
-constexpr SHORT kEnvelope = 20;       // its media (envelope, 5) and tray (manual feed, 4) follow it
+constexpr SHORT kEnvelope = 20;  // its media (envelope, 5) and tray (manual feed, 4) follow it
 constexpr DWORD kPlain = 1;
-constexpr DWORD kThick = 3;           // its tray (tray 1) follows it
+constexpr DWORD kThick = 3;  // its tray (tray 1) follows it
 constexpr DWORD kEnvelopeMedia = 5;
 constexpr SHORT kAutoSelect = 7;
 constexpr SHORT kTray1 = 1;
 constexpr SHORT kManualFeed = 4;
-constexpr SHORT kCustomSize = 456;    // its media (2) and tray (manual feed) follow it
+constexpr SHORT kCustomSize = 456;  // its media (2) and tray (manual feed) follow it
 constexpr DWORD kCustomSizeMedia = 2;
 
 struct DialogInfoDeleter {

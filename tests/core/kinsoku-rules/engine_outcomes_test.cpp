@@ -25,7 +25,9 @@ const Marks kDuplexUnit = {{"OptionDuplexer", "Installed"}};
 class Engine {
 public:
     Engine(tagSPCDATA* pModel, const Marks& marks, DRVDEVMODE* pRecord)
-        : m_queue(pModel, marks), m_options("queue", m_queue.Handle()), m_util(m_queue.Handle(), &m_options),
+        : m_queue(pModel, marks),
+          m_options("queue", m_queue.Handle()),
+          m_util(m_queue.Handle(), &m_options),
           m_list(m_queue.Handle(), nullptr, pRecord)
     {
         vLoadKinsokuLinks(m_queue.Handle(), &m_list);

@@ -67,7 +67,7 @@ TEST_F(ModelPassesTest, ItemValuesAndDefaultsFollowTheModel)
         {27, {1, 3, 8}, 1},  // the media usable for covers
         {29, {1, 3, 8}, 1},
         {3, {7, 4, 1, 2, 3, 5}, 7},  // automatic, manual, then model order
-        {28, {7, 1, 2, 3, 5}, 7},  // the sources usable for covers
+        {28, {7, 1, 2, 3, 5}, 7},    // the sources usable for covers
         {30, {7, 1, 2, 3, 5}, 7},
         {22, {1, 2, 3}, 1},
         {10, {2, 0}, 0},
@@ -172,7 +172,7 @@ TEST_F(ModelPassesTest, CustomClassRulesComeFromTheCustomLimits)
         {10, 205, 456, Listed({0})},  // the custom size does not allow booklets
         {21, 205, 456, Listed({0, 1})},
         {9, 205, 456, Listed({0, 1})},
-        {9, 205, 457, NoRule()},  // long paper has no sort bit: the empty key rule allows no sort
+        {9, 205, 457, NoRule()},            // long paper has no sort bit: the empty key rule allows no sort
         {34, 205, 456, Listed({1, 2, 3})},  // custom sizes exclude quality 4
         // Long paper lists no media or source: the rules exist and allow nothing.
         {2, 205, 457, Listed({})},
@@ -216,11 +216,11 @@ TEST_F(ModelPassesTest, SourceRulesCoverTheModelSourcesAndTheSourceGroups)
         {2, 209, 2, Listed({1, 2, 3, 7, 8})},
         {27, 232, 2, Listed({1, 2, 3, 7, 8})},
         {29, 233, 5, Listed({1, 7})},
-        {7, 209, 7, Listed({0})},  // no source allows rotation
+        {7, 209, 7, Listed({0})},   // no source allows rotation
         {22, 209, 4, Listed({1})},  // manual feed: one-sided
         {22, 209, 3, AllAllowed()},
         {10, 209, 7, AllAllowed()},
-        {10, 209, 4, Listed({0})},  // manual feed: no booklet
+        {10, 209, 4, Listed({0})},        // manual feed: no booklet
         {34, 209, 1, Listed({1, 2, 4})},  // tray 1 excludes quality 3
     });
 }
@@ -286,8 +286,8 @@ TEST_F(ModelPassesTest, CoverAndCopyPassesFollowTheirCapabilities)
 {
     ExpectRules({
         {18, 214, 0x20001, Listed({0})},  // booklet with the second duplex method
-        {23, 211, 0, Listed({0})},  // driver copies need collation (38: 0x8)
-        {23, 223, 1, Listed({0})},  // covers: no driver copies (57: bit 9)
+        {23, 211, 0, Listed({0})},        // driver copies need collation (38: 0x8)
+        {23, 223, 1, Listed({0})},        // covers: no driver copies (57: bit 9)
         {23, 224, 2, Listed({0})},
         {18, 229, 1, Listed({0})},  // reversed output takes no covers
         {20, 229, 1, Listed({0})},

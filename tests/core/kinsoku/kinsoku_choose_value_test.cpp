@@ -15,8 +15,8 @@ constexpr LONG kNone = 0x7FFFFFFF;  // marks "not set" in the table
 
 struct Case {
     const char* name;
-    LONG defaultValue;           // kNone: no default
-    LONG forced;                 // forced value of the pair rule (220, 5); kNone: none
+    LONG defaultValue;            // kNone: no default
+    LONG forced;                  // forced value of the pair rule (220, 5); kNone: none
     std::vector<LONG> forbidden;  // values forbidden at the time of the choice
     SHORT key;
     LONG keyValue;

@@ -76,48 +76,115 @@ struct ApplyCase {
     std::function<void(CKinsokuItem&)> rules;
     SHORT key;
     LONG keyValue;
-    SHORT result;                 // of the first application on a fresh item
+    SHORT result;                  // of the first application on a fresh item
     std::vector<LONG> selectable;  // afterwards
 };
 
 const std::vector<ApplyCase>& ApplyCases()
 {
     static const std::vector<ApplyCase> cases = {
-        {"no rule on the key", [](CKinsokuItem& i) { i.AddAllowedValue(kKeyFinisher, 1, 2); },
-         kKeyStaple, 1, 0, {1, 2, 3, 300, -1}},
+        {"no rule on the key",
+         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyFinisher, 1, 2); },
+         kKeyStaple,
+         1,
+         0,
+         {1, 2, 3, 300, -1}},
         {"pair rule lists the allowed values",
-         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 1, 2); i.AddAllowedValue(kKeyStaple, 1, 3); },
-         kKeyStaple, 1, -1, {2, 3}},
-        {"list with 300 allows 300", [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 1, 300); },
-         kKeyStaple, 1, -1, {300}},
-        {"listed 65535 does not allow -1", [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 1, 65535); },
-         kKeyStaple, 1, -1, {}},
+         [](CKinsokuItem& i) {
+             i.AddAllowedValue(kKeyStaple, 1, 2);
+             i.AddAllowedValue(kKeyStaple, 1, 3);
+         },
+         kKeyStaple,
+         1,
+         -1,
+         {2, 3}},
+        {"list with 300 allows 300",
+         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 1, 300); },
+         kKeyStaple,
+         1,
+         -1,
+         {300}},
+        {"listed 65535 does not allow -1",
+         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 1, 65535); },
+         kKeyStaple,
+         1,
+         -1,
+         {}},
         {"allow-all admits -1 and ignores the list",
-         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 1, 2); i.SetAllowAll(kKeyStaple, 1); },
-         kKeyStaple, 1, 0, {1, 2, 3, 300, -1}},
+         [](CKinsokuItem& i) {
+             i.AddAllowedValue(kKeyStaple, 1, 2);
+             i.SetAllowAll(kKeyStaple, 1);
+         },
+         kKeyStaple,
+         1,
+         0,
+         {1, 2, 3, 300, -1}},
         {"pair rule wins over the key-wide rule",
-         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 1, 2); i.AddKeyAllowedValue(kKeyStaple, 3); },
-         kKeyStaple, 1, -1, {2}},
+         [](CKinsokuItem& i) {
+             i.AddAllowedValue(kKeyStaple, 1, 2);
+             i.AddKeyAllowedValue(kKeyStaple, 3);
+         },
+         kKeyStaple,
+         1,
+         -1,
+         {2}},
         {"key-wide rule for a value without pair rule",
-         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 1, 2); i.AddKeyAllowedValue(kKeyStaple, 3); },
-         kKeyStaple, 4, -1, {3}},
-        {"key-wide allow-all", [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 1, 2); i.SetKeyAllowAll(kKeyStaple, -1); },
-         kKeyStaple, 4, 0, {1, 2, 3, 300, -1}},
-        {"empty pair rule forbids all", [](CKinsokuItem& i) { i.AddAllowedValues(kKeyStaple, 0, nullptr, 0); },
-         kKeyStaple, 0, -1, {}},
+         [](CKinsokuItem& i) {
+             i.AddAllowedValue(kKeyStaple, 1, 2);
+             i.AddKeyAllowedValue(kKeyStaple, 3);
+         },
+         kKeyStaple,
+         4,
+         -1,
+         {3}},
+        {"key-wide allow-all",
+         [](CKinsokuItem& i) {
+             i.AddAllowedValue(kKeyStaple, 1, 2);
+             i.SetKeyAllowAll(kKeyStaple, -1);
+         },
+         kKeyStaple,
+         4,
+         0,
+         {1, 2, 3, 300, -1}},
+        {"empty pair rule forbids all",
+         [](CKinsokuItem& i) { i.AddAllowedValues(kKeyStaple, 0, nullptr, 0); },
+         kKeyStaple,
+         0,
+         -1,
+         {}},
         // Key values are compared as full 32-bit numbers: 0x10001 is not 1.
-        {"key value compared in 32 bits", [](CKinsokuItem& i) { i.AddAllowedValue(kKeyDuplex, 0x10001, 2); },
-         kKeyDuplex, 1, -1, {}},
+        {"key value compared in 32 bits",
+         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyDuplex, 0x10001, 2); },
+         kKeyDuplex,
+         1,
+         -1,
+         {}},
         {"rule on another key value of the same key only",
-         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyHalftone, 2, 1); }, kKeyHalftone, 2, -1, {1}},
+         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyHalftone, 2, 1); },
+         kKeyHalftone,
+         2,
+         -1,
+         {1}},
         // Pair rules on the key, none for the key value, no key-wide rule: key value 0 (the key's
         // "off" state) leaves the item free, any other key value forbids every value.
-        {"unmatched key value 0 leaves the item free", [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 5, 2); },
-         kKeyStaple, 0, 0, {1, 2, 3, 300, -1}},
-        {"unmatched non-zero key value forbids all", [](CKinsokuItem& i) { i.AddAllowedValue(kKeyHalftone, 2, 1); },
-         kKeyHalftone, 6, -1, {}},
-        {"unmatched negative key value forbids all", [](CKinsokuItem& i) { i.SetAllowAll(kKeyStaple, 5); },
-         kKeyStaple, -1, -1, {}},
+        {"unmatched key value 0 leaves the item free",
+         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyStaple, 5, 2); },
+         kKeyStaple,
+         0,
+         0,
+         {1, 2, 3, 300, -1}},
+        {"unmatched non-zero key value forbids all",
+         [](CKinsokuItem& i) { i.AddAllowedValue(kKeyHalftone, 2, 1); },
+         kKeyHalftone,
+         6,
+         -1,
+         {}},
+        {"unmatched negative key value forbids all",
+         [](CKinsokuItem& i) { i.SetAllowAll(kKeyStaple, 5); },
+         kKeyStaple,
+         -1,
+         -1,
+         {}},
     };
     return cases;
 }

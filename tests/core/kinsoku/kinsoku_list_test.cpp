@@ -79,8 +79,8 @@ TEST(KinsokuListActivity, IdsOutsideTheTablesReadInactive)
 {
     const DRVDEVMODE dm = EverythingRecord();
     CKinsokuList list(nullptr, nullptr, &dm);
-    for (SHORT id : {SHORT(0), SHORT(-1), SHORT(-32768), SHORT(44), SHORT(100), SHORT(203), SHORT(243),
-                     SHORT(1000), SHORT(32767)}) {
+    for (SHORT id : {SHORT(0), SHORT(-1), SHORT(-32768), SHORT(44), SHORT(100), SHORT(203), SHORT(243), SHORT(1000),
+                     SHORT(32767)}) {
         EXPECT_EQ(list.IsItemActive(id), 0) << id;
         EXPECT_EQ(list.GetOrCreateItem(id), nullptr) << id;
         EXPECT_EQ(list.AddLink(id, 1), 0) << id;
@@ -115,8 +115,8 @@ TEST(KinsokuListOrders, ItemsAscendAndKey242FollowsTheMediaKey)
         SHORT key;
     };
     const std::vector<Case> cases = {
-        {0, 1, 204}, {4, 5, 208}, {5, 6, 242}, {6, 7, 209}, {7, 8, 210},
-        {38, 39, 241}, {42, 43, 0}, {43, 0, 0}, {-1, 0, 0}, {1000, 0, 0},
+        {0, 1, 204},   {4, 5, 208}, {5, 6, 242}, {6, 7, 209}, {7, 8, 210},
+        {38, 39, 241}, {42, 43, 0}, {43, 0, 0},  {-1, 0, 0},  {1000, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(list.GetItemIdAt(c.index), c.item) << c.index;
@@ -150,6 +150,7 @@ TEST(KinsokuKeyFormulas, KeyValuesFromTheRecord)
         LONG expected;
     };
     const std::vector<Case> cases = {
+        // clang-format off
         {"staple 3 with booklet", 222, [](DRVDEVMODE& d) { d.priv.dmStaple = 3; d.priv.dmLayoutPrint = 0x2 | 0x1; }, 0, 1, 0x30002},
         {"staple without booklet", 222, [](DRVDEVMODE& d) { d.priv.dmStaple = 1; d.priv.dmLayoutPrint = 0x4; }, 0, 1, 0x10000},
         {"sort 2 collated reads 3", 212, [](DRVDEVMODE& d) { d.priv.dmSort = 2; d.dm.dmCollate = 1; }, 0, 1, 3},
@@ -171,6 +172,7 @@ TEST(KinsokuKeyFormulas, KeyValuesFromTheRecord)
         {"private colour mode", 240, [](DRVDEVMODE& d) { d.priv.dmColor = 2; d.dm.dmColor = 1; }, 0, 1, 2},
         {"204 has no value", 204, [](DRVDEVMODE& d) { d.priv.dmStaple = 3; }, 9, 1, 0},
         {"242 has no value", 242, [](DRVDEVMODE& d) { d.dm.dmMediaType = 5; }, 9, 1, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         DRVDEVMODE dm = ZeroRecord();

@@ -38,12 +38,14 @@ TEST(ValidRule, AllowsByListOrAllowAll)
         {"stored as low 16 bits", [](CValidRule& r) { r.AddAllowedValue(70000); }, 4464, true},
         {"value above 16 bits never listed", [](CValidRule& r) { r.AddAllowedValue(70000); }, 70000, false},
         // -1 is stored as 0xFFFF, which the full 32-bit -1 does not equal.
+        // clang-format off
         {"minus one never listed", [](CValidRule& r) { r.AddAllowedValue(-1); }, -1, false},
         {"minus one stored as 65535", [](CValidRule& r) { r.AddAllowedValue(-1); }, 65535, true},
         {"allow-all admits minus one", [](CValidRule& r) { r.SetAllowAll(-1); }, -1, true},
         {"allow-all ignores the list", [](CValidRule& r) { r.AddAllowedValue(5); r.SetAllowAll(-1); }, 6, true},
         {"any non-zero flag means allow-all", [](CValidRule& r) { r.SetAllowAll(1); }, 7, true},
         {"allow-all cleared again", [](CValidRule& r) { r.SetAllowAll(-1); r.SetAllowAll(0); }, 7, false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         CValidRule rule(220, 1);

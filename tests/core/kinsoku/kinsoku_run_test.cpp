@@ -196,6 +196,7 @@ TEST(KinsokuRun, SortKeepsItsCollatedSenseWhenThePlainModeIsAllowed)
         WORD expected;
     };
     const std::vector<Case> cases = {
+        // clang-format off
         {4, {0, 1}, 0},
         {2, {0, 1}, 0},
         {3, {0, 1}, 1},
@@ -203,6 +204,7 @@ TEST(KinsokuRun, SortKeepsItsCollatedSenseWhenThePlainModeIsAllowed)
         {4, {1, 5}, 1},  // 0 forbidden: the first selectable value
         {3, {0, 2}, 0},  // 1 forbidden: the first selectable value
         {7, {2, 3}, 2},  // not a sort mode: the plain choice
+        // clang-format on
     };
     for (const Case& c : cases) {
         DRVDEVMODE dm = EverythingRecord();

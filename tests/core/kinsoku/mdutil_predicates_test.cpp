@@ -37,8 +37,10 @@ public:
 // One model with its installed options, and a way to install the optional units.
 struct Queue {
     explicit Queue(const std::string& model)
-        : data(pitest::LoadSampleModel(model)), handle(pitest::HandleOf(data.get())),
-          options(std::make_unique<CInstallOption>("queue", &handle)), util(&handle, options.get())
+        : data(pitest::LoadSampleModel(model)),
+          handle(pitest::HandleOf(data.get())),
+          options(std::make_unique<CInstallOption>("queue", &handle)),
+          util(&handle, options.get())
     {
     }
     void Install(SHORT cap, SHORT item, LONG value = -1)
@@ -73,6 +75,7 @@ TEST(MdUtilPredicates, AnswersOnTheSampleModels)
         DWORD gm4150, gc7350, gc7350Installed, gm1000;
     };
     const std::vector<Case> cases = {
+        // clang-format off
         {"HasSource4", [](const CMdUtil& u) { return u.HasSource4(); }, T, T, T, 0},
         {"IsOptionItemFlagged(25)", [](const CMdUtil& u) { return u.IsOptionItemFlagged(25); }, 0, T, T, 0},
         {"IsOptionItemFlagged(30) unlisted", [](const CMdUtil& u) { return u.IsOptionItemFlagged(30); }, 0, 0, 0, 0},
@@ -112,6 +115,7 @@ TEST(MdUtilPredicates, AnswersOnTheSampleModels)
         {"IsCapability62Available", [](const CMdUtil& u) { return u.IsCapability62Available(); }, 0, 1, 1, 0},
         {"IsCapability61Available", [](const CMdUtil& u) { return u.IsCapability61Available(); }, 0, 1, 1, 0},
         {"IsCapability38Available", [](const CMdUtil& u) { return u.IsCapability38Available(); }, 1, 1, 1, 0},
+        // clang-format on
         // The duplex records ask nothing (mask 0): available as 0xFFFF, not 1.
         {"IsDuplexAvailable", [](const CMdUtil& u) { return u.IsDuplexAvailable(); }, T, 0, 1, 0},
         {"IsDuplexAvailable2", [](const CMdUtil& u) { return u.IsDuplexAvailable2(); }, T, 0, 1, 0},

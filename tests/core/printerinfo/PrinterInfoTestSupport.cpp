@@ -6,7 +6,7 @@ namespace pitest {
 
 tagMODELHANDLE HandleOf(tagSPCDATA* pData)
 {
-    tagMODELHANDLE handle {};
+    tagMODELHANDLE handle{};
     handle.pSpcData = pData;
     return handle;
 }

@@ -25,7 +25,7 @@ protected:
         minimal = HandleOf(m_minimal.get());
     }
     pitest::SpcDataPtr m_papers, m_colour, m_minimal;
-    tagMODELHANDLE papers {}, colour {}, minimal {};
+    tagMODELHANDLE papers{}, colour{}, minimal{};
 };
 
 TEST_F(CustomSizes, ClassifiesByTheClassLimitsInTheirOwnUnit)

@@ -61,6 +61,7 @@ TEST_F(InstallOptionTest, ModelDefaultsGroupsAndPresence)
         DWORD presence;
     };
     const Case cases[] = {
+        // clang-format off
         {SPCID_DUPLEX, 25, 0, 0, 1},
         {SPCID_SOURCEGROUP, 3, 1, 0, 1},
         {SPCID_SOURCEGROUP, 10, 1, 0, 1},
@@ -72,6 +73,7 @@ TEST_F(InstallOptionTest, ModelDefaultsGroupsAndPresence)
         {SPCID_FINISHER, 7, 0, 0, 1},
         {SPCID_INSTALLBASE1, 1, 0, 0, 1},
         {SPCID_INSTALLBASE1, 2, 0, 0, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         const tagINSTALLENTRY* entry = options.Find(c.cap, c.item);
@@ -181,12 +183,14 @@ TEST_F(InstallOptionTest, FinisherChoiceReplacesTheStandardTrayWithWhatTheUnitCa
         LONG finisher7;
     };
     const Case cases[] = {
+        // clang-format off
         {"finisher 5 without the punch unit", {{"OptionFinisher", "F5"}}, 0, 0x20000, 0, 0},
         {"finisher 5 with the punch unit", {{"OptionFinisher", "F5"}, {"OptionPuncher", "Installed"}}, 0, 0x30000, 0, 0},
         {"finisher 6", {{"OptionFinisher", "F6"}, {"OptionPuncher", "Installed"}}, 0, 0, 0x10000, 0},
         {"finisher 7 ends up not installed", {{"OptionFinisher", "F7"}}, 0, 0, 0, 0},
         {"standard tray chosen", {{"OptionFinisher", "None"}}, 0, 0, 0, 0},
         {"a finisher the model lacks is ignored", {{"OptionFinisher", "F42"}}, 0, 0, 0, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         TestQueue queue(Model(), c.marks);

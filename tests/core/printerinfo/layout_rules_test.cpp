@@ -80,9 +80,8 @@ TEST(PosterTiles, ValidCombinationsDependOnOrientation)
         bool valid;
     };
     const Case cases[] = {
-        {1, 2, 2, true},  {2, 3, 3, true},  {1, 4, 4, true},  {1, 1, 2, true},  {2, 1, 2, false},
-        {2, 2, 1, true},  {1, 2, 1, false}, {1, 1, 1, false}, {1, 5, 5, false}, {1, 2, 3, false},
-        {1, 0, 0, false},
+        {1, 2, 2, true},  {2, 3, 3, true},  {1, 4, 4, true},  {1, 1, 2, true},  {2, 1, 2, false}, {2, 2, 1, true},
+        {1, 2, 1, false}, {1, 1, 1, false}, {1, 5, 5, false}, {1, 2, 3, false}, {1, 0, 0, false},
     };
     for (const Case& c : cases) {
         DRVDEVMODE dm = BlankRecord();

@@ -19,11 +19,13 @@ TEST(LengthToDots, MillimetresRoundInchesTruncate)
         LONG dots;
     };
     const Case cases[] = {
+        // clang-format off
         {600, true, 25.4, 600},     {600, true, 25.39, 600},   {600, true, 25.35, 599},
         {600, false, 1.0, 600},     {600, false, 0.9999, 599}, {1200, true, 25.4, 1200},
         {0, true, 25.4, 600},       {-5, false, 2.0, 1200},    {300, false, 0.5, 150},
         {600, true, 1e12, INT32_MAX}, {600, false, -1e12, INT32_MIN},
         {600, true, std::numeric_limits<double>::quiet_NaN(), 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LengthToDots(c.dpi, c.mm, c.length), c.dots) << c.dpi << " " << c.mm << " " << c.length;

@@ -15,7 +15,7 @@ TEST(ResolutionEntry, FirstEntryOfTheMode)
     auto model = pitest::LoadSampleModel("GC7350");
     ASSERT_TRUE(model);
     tagMODELHANDLE handle = HandleOf(model.get());
-    tagSPCRESOLUTION entry {};
+    tagSPCRESOLUTION entry{};
     ASSERT_EQ(FindResolutionEntry(&handle, 4, &entry), FLAG_TRUE);
     EXPECT_EQ(entry.sMode, 4);
     ASSERT_EQ(FindResolutionEntry(&handle, 2, &entry), FLAG_TRUE);

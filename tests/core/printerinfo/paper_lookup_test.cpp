@@ -28,7 +28,7 @@ TEST(PaperSizeById, StandardPapersFromTheirRecords)
     // Unlisted standard ids are zeroed before the lookup fails; ids outside 1..455 (and not 256)
     // leave the outputs as they were.
     const Case cases[] = {
-        {9, true, 2100, 2970}, {1, true, 2159, 2794}, {4, false, 0, 0}, {455, false, 0, 0},
+        {9, true, 2100, 2970}, {1, true, 2159, 2794}, {4, false, 0, 0},       {455, false, 0, 0},
         {0, false, 111, 222},  {-1, false, 111, 222}, {456, false, 111, 222}, {459, false, 111, 222},
     };
     for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST(PaperInfo, OnlyListedModelPapers)
     ASSERT_TRUE(model);
     tagMODELHANDLE handle = HandleOf(model.get());
     CUserPaper userPapers(nullptr);
-    tagPAPERINFO info {};
+    tagPAPERINFO info{};
     EXPECT_EQ(GetPaperInfo(&handle, &userPapers, 11, &info), FLAG_TRUE);
     EXPECT_EQ(info.sId, 11);
     EXPECT_EQ(info.sWidthMm, 1480);

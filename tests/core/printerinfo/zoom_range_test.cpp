@@ -12,7 +12,7 @@ using pitest::HandleOf;
 
 struct ZoomCase {
     const char* what;
-    const char* model;     // sample model or, with a "printerinfo-" prefix, a test fixture
+    const char* model;  // sample model or, with a "printerinfo-" prefix, a test fixture
     SHORT paper;
     DWORD fields;
     SHORT width;

@@ -28,8 +28,8 @@ void ExpectSameRecord(const DRVDEVMODE& actual, const DRVDEVMODE& expected)
     const BYTE* a = reinterpret_cast<const BYTE*>(&actual);
     const BYTE* e = reinterpret_cast<const BYTE*>(&expected);
     for (size_t i = 0; i < sizeof(DRVDEVMODE); ++i)
-        EXPECT_EQ(a[i], e[i]) << "record byte " << i << (i >= 96 ? " (private " : " (public ")
-                              << (i >= 96 ? i - 96 : i) << ")";
+        EXPECT_EQ(a[i], e[i]) << "record byte " << i << (i >= 96 ? " (private " : " (public ") << (i >= 96 ? i - 96 : i)
+                              << ")";
 }
 
 // Fields every model's defaults share.
@@ -107,20 +107,20 @@ DRVDEVMODE ExpectedRich(bool metric)
     m.dmDuplex = 2;
 
     p.dmFirstPagePaperSource = 7;
-    p.dmFieldsExtra1 |= 0x2          // paper flags bit 0
-                        | 0x100      // option flags 0x10
-                        | 0x200      // duplex flags with bits of 0x3 and 0xC
-                        | 0x1000     // reverse order
-                        | 0x4000     // blank pages
-                        | 0x100000   // sort
-                        | 0x1000000  // job kind 1
-                        | 0x8000000  // department code
-                        | 0x10000000;  // job kind 4 (needs the duplex feature, which the model has)
+    p.dmFieldsExtra1 |= 0x2                           // paper flags bit 0
+                        | 0x100                       // option flags 0x10
+                        | 0x200                       // duplex flags with bits of 0x3 and 0xC
+                        | 0x1000                      // reverse order
+                        | 0x4000                      // blank pages
+                        | 0x100000                    // sort
+                        | 0x1000000                   // job kind 1
+                        | 0x8000000                   // department code
+                        | 0x10000000;                 // job kind 4 (needs the duplex feature, which the model has)
     p.dmFieldsExtra2 |= 0x1 | 0x2 | 0x4 | 0x8 | 0x10  // fit, zoom, booklet, n-up, poster
-                        | 0x200                        // density
-                        | 0x2000000                    // large-capacity source group
-                        | 0x8000000 | 0x20000000       // option flags 0x20 and 0x100
-                        | 0x10000000;                  // contrast
+                        | 0x200                       // density
+                        | 0x2000000                   // large-capacity source group
+                        | 0x8000000 | 0x20000000      // option flags 0x20 and 0x100
+                        | 0x10000000;                 // contrast
     p.dmFieldsExtra3 |= 0x10;
     p.dmExtraPrint = 0x2;
     p.dmDuplexOption = 0;
@@ -290,6 +290,7 @@ TEST(StandardPaperDims, ModelPapersOnly)
         SHORT width;
         SHORT length;
     } const cases[] = {
+        // clang-format off
         {kA4, FLAG_TRUE, 2100, 2970},
         {kLegal, FLAG_TRUE, 2159, 3556},
         {77, FLAG_FALSE, 0, 0},      // standard range, not the model's: outputs cleared
@@ -297,6 +298,7 @@ TEST(StandardPaperDims, ModelPapersOnly)
         {456, FLAG_FALSE, -1, -1},
         {0, FLAG_FALSE, -1, -1},
         {-3, FLAG_FALSE, -1, -1},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

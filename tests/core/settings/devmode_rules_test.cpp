@@ -76,6 +76,7 @@ TEST(ScreenModeRule, FlagsChooseTheModeAndBit8)
         SHORT n;
         WORD expected;
     } const cases[] = {
+        // clang-format off
         {false, 0x2, 1, 10},
         {true, 0x2, 1, 2},
         {true, 0x3, 1, 2},               // 0x2 before 0x1
@@ -88,6 +89,7 @@ TEST(ScreenModeRule, FlagsChooseTheModeAndBit8)
         {true, 0x2, 0, 2 | 0x8},
         {true, 0x4, -3, 4 | 0x8},
         {true, 0x101, 7, 1 | 0x8},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags << " n " << c.n);
@@ -133,12 +135,14 @@ TEST(JobKindRule, NeedsBit0AndAMatchingFeature)
         DWORD mask;
         bool offered;
     } const cases[] = {
+        // clang-format off
         {false, 1, 0, 0xF, false},
         {true, 0, 0, 0xF, false},
         {true, 1, 0, 0, true},
         {true, 3, 0x4, 0x4, true},
         {true, 1, 0x8, 0x7, false},
         {true, 1, 0x9, 0x1, true},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(JobKindRule(c.present, c.first, c.second, c.mask), c.offered);
@@ -146,12 +150,18 @@ TEST(JobKindRule, NeedsBit0AndAMatchingFeature)
 
 // An 80-byte colour-defaults answer with the given fields, little-endian, written at the byte
 // offsets of the answer and read back as the record the rule takes.
-tagSPCCOLORDEFAULTS ColourAnswer(uint32_t flags, int16_t colour, uint32_t styleSwitch, uint16_t style,
-                                 int16_t type, uint16_t management)
+tagSPCCOLORDEFAULTS ColourAnswer(uint32_t flags, int16_t colour, uint32_t styleSwitch, uint16_t style, int16_t type,
+                                 uint16_t management)
 {
     std::vector<BYTE> a(80, 0);
-    auto put16 = [&](size_t off, uint16_t v) { a[off] = v & 0xFF; a[off + 1] = v >> 8; };
-    auto put32 = [&](size_t off, uint32_t v) { for (int i = 0; i < 4; ++i) a[off + i] = (v >> (8 * i)) & 0xFF; };
+    auto put16 = [&](size_t off, uint16_t v) {
+        a[off] = v & 0xFF;
+        a[off + 1] = v >> 8;
+    };
+    auto put32 = [&](size_t off, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            a[off + i] = (v >> (8 * i)) & 0xFF;
+    };
     put32(0, flags);
     put16(4, static_cast<uint16_t>(colour));
     put32(8, styleSwitch);

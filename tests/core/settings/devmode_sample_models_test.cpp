@@ -31,8 +31,8 @@ void ExpectSameRecord(const DRVDEVMODE& actual, const DRVDEVMODE& expected)
     const BYTE* a = reinterpret_cast<const BYTE*>(&actual);
     const BYTE* e = reinterpret_cast<const BYTE*>(&expected);
     for (size_t i = 0; i < sizeof(DRVDEVMODE); ++i)
-        EXPECT_EQ(a[i], e[i]) << "record byte " << i << (i >= 96 ? " (private " : " (public ")
-                              << (i >= 96 ? i - 96 : i) << ")";
+        EXPECT_EQ(a[i], e[i]) << "record byte " << i << (i >= 96 ? " (private " : " (public ") << (i >= 96 ? i - 96 : i)
+                              << ")";
 }
 
 // What every model's defaults share, at 600 dpi in quality mode 2 (all three sample models).
@@ -102,16 +102,16 @@ void CommonLayoutModel(DRVDEVMODE& d, bool metric)
     m.dmFields |= 0x8000;  // print features word 5: collation
     m.dmDefaultSource = 7;
     p.dmFirstPagePaperSource = 7;
-    p.dmFieldsExtra1 |= 0x2        // paper flags 1
-                        | 0x200    // duplex flags with a bit of 0x3 and of 0xC
-                        | 0x1000   // reverse order offered (default off)
-                        | 0x4000;  // blank pages offered (default printed)
+    p.dmFieldsExtra1 |= 0x2                           // paper flags 1
+                        | 0x200                       // duplex flags with a bit of 0x3 and of 0xC
+                        | 0x1000                      // reverse order offered (default off)
+                        | 0x4000;                     // blank pages offered (default printed)
     p.dmFieldsExtra2 |= 0x1 | 0x2 | 0x4 | 0x8 | 0x10  // fit, zoom, booklet, n-up, poster
-                        | 0x200                        // density
-                        | 0x400                        // all text black
-                        | 0x4000                       // toner-save list word 1
-                        | 0x10000                      // raster parameters
-                        | 0x10000000;                  // contrast
+                        | 0x200                       // density
+                        | 0x400                       // all text black
+                        | 0x4000                      // toner-save list word 1
+                        | 0x10000                     // raster parameters
+                        | 0x10000000;                 // contrast
     p.dmExtraPrint |= 0x2;
     // Booklet gutter: 12.7 mm at 600 dpi = 600 x 127 x 567 / 144000 = 300; 0.5 inch = 300.
     p.dmGutter = 300;
@@ -126,7 +126,7 @@ DRVDEVMODE ExpectedGM4150(bool metric)
 {
     DRVDEVMODE d = Common(metric);
     CommonLayoutModel(d, metric);
-    d.priv.dmDuplexOption = 0;     // flags 0x2: the duplex unit is there
+    d.priv.dmDuplexOption = 0;  // flags 0x2: the duplex unit is there
     d.priv.dmInstalledDuplex = 1;
     return d;
 }
@@ -140,23 +140,23 @@ DRVDEVMODE ExpectedGC7350(bool metric)
     PRIVDM& p = d.priv;
     m.dmColor = 2;  // colour printer
     // Duplex flags 0x20D: no 0x2 or 0x40, so no duplex unit by default.
-    p.dmFieldsExtra1 |= 0x1          // mirror
-                        | 0x8        // extra print feature 48
-                        | 0x10 | 0x20  // first-page media and source (flags 13)
-                        | 0x10000    // staple list
-                        | 0x20000    // finishing modes
-                        | 0x40000 | 0x80000  // punch list
-                        | 0x100000   // sorting
+    p.dmFieldsExtra1 |= 0x1                               // mirror
+                        | 0x8                             // extra print feature 48
+                        | 0x10 | 0x20                     // first-page media and source (flags 13)
+                        | 0x10000                         // staple list
+                        | 0x20000                         // finishing modes
+                        | 0x40000 | 0x80000               // punch list
+                        | 0x100000                        // sorting
                         | 0x200000 | 0x400000 | 0x800000  // job options with front and back covers
                         | 0x1000000 | 0x2000000 | 0x4000000 | 0x10000000 | 0x20000000  // job kinds 1-5
-                        | 0x8000000;  // department code
+                        | 0x8000000;                                                   // department code
     p.dmFieldsExtra2 |= 0x20 | 0x40 | 0x80 | 0x100  // colour defaults: flags 6, style switch 1
-                        | 0x1000                     // screen list
-                        | 0x8000                     // option 338 (record 52)
-                        | 0x20000                    // halftone list
-                        | 0x400000                   // memory base 256
-                        | 0x800000                   // finishing units
-                        | 0x1000000;                 // punch list
+                        | 0x1000                    // screen list
+                        | 0x8000                    // option 338 (record 52)
+                        | 0x20000                   // halftone list
+                        | 0x400000                  // memory base 256
+                        | 0x800000                  // finishing units
+                        | 0x1000000;                // punch list
     // The large-capacity unit is group 2 of kind 5; its first 16-bit word (the group id) is
     // not 5, so 0x2000000 stays clear.
     p.dmFieldsExtra3 |= 0x4 | 0x8;  // option 1006 list, feature lists
@@ -232,13 +232,20 @@ TEST(SampleModelValidation, ColourModeBecomesOneTheModelPrints)
         SHORT expected;
     };
     const Case cases[] = {
-        {"GM4150", "GM4150", 1, 1}, {"GM4150", "GM4150", 2, 1}, {"GM4150", "GM4150", 3, 1},
-        {"GM4150", "GM4150", 0, 1}, {"GM4150", "GM4150", -1, 1},
+        {"GM4150", "GM4150", 1, 1},
+        {"GM4150", "GM4150", 2, 1},
+        {"GM4150", "GM4150", 3, 1},
+        {"GM4150", "GM4150", 0, 1},
+        {"GM4150", "GM4150", -1, 1},
         // The colour model's record as saved, on the monochrome model.
-        {"GC7350", "GM4150", 2, 1}, {"GC7350", "GM4150", 3, 1},
-        {"GC7350", "GC7350", 1, 1}, {"GC7350", "GC7350", 2, 2}, {"GC7350", "GC7350", 3, 3},
+        {"GC7350", "GM4150", 2, 1},
+        {"GC7350", "GM4150", 3, 1},
+        {"GC7350", "GC7350", 1, 1},
+        {"GC7350", "GC7350", 2, 2},
+        {"GC7350", "GC7350", 3, 3},
         // Out of every range: the colour model's default, colour.
-        {"GC7350", "GC7350", 0, 2}, {"GC7350", "GC7350", 4, 2},
+        {"GC7350", "GC7350", 0, 2},
+        {"GC7350", "GC7350", 4, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.recordModel) + " record with colour mode " + std::to_string(c.colour) + " on " +

@@ -163,8 +163,7 @@ const ValidateCase kCases[] = {
          EXPECT_EQ(d.priv.dmQuality, 3);
      }},
     {"print style 4 falls back to the model's style 1", Model::RichWithLists,
-     [](DRVDEVMODE& d) { d.priv.dmPrintStyle = 4; },
-     [](const DRVDEVMODE& d) { EXPECT_EQ(d.priv.dmPrintStyle, 1); }},
+     [](DRVDEVMODE& d) { d.priv.dmPrintStyle = 4; }, [](const DRVDEVMODE& d) { EXPECT_EQ(d.priv.dmPrintStyle, 1); }},
 
     // Other public fields.
     {"orientation, duplex, collate and scale out of range", Model::Rich,
@@ -364,8 +363,7 @@ const ValidateCase kCases[] = {
          SetOutputPaper(d, 0, kLegal, 0, 0);
      },
      [](const DRVDEVMODE& d) { ExpectOutputPaper(d, 500, 2000, 3000, true); }},
-    {"fit to a standard output paper", Model::Rich,
-     [](DRVDEVMODE& d) { SetOutputPaper(d, 8, kLegal, 2000, 3000); },
+    {"fit to a standard output paper", Model::Rich, [](DRVDEVMODE& d) { SetOutputPaper(d, 8, kLegal, 2000, 3000); },
      [](const DRVDEVMODE& d) { ExpectOutputPaper(d, kLegal, 0, 0, false); }},
     {"fit to a custom output paper keeps its size", Model::Rich,
      [](DRVDEVMODE& d) { SetOutputPaper(d, 8, 600, 2000, 3000); },
@@ -473,8 +471,7 @@ TEST(DevmodeValidate, RefusalsLeaveTheOutputUntouched)
          ERROR_INVALID_PARAMETER},
         {"output private size 0", true, [](DRVDEVMODE&, DRVDEVMODE& out) { out.dm.dmDriverExtra = 0; },
          ERROR_INVALID_PARAMETER},
-        {"input public size 64", true, [](DRVDEVMODE& in, DRVDEVMODE&) { in.dm.dmSize = 64; },
-         ERROR_INVALID_PARAMETER},
+        {"input public size 64", true, [](DRVDEVMODE& in, DRVDEVMODE&) { in.dm.dmSize = 64; }, ERROR_INVALID_PARAMETER},
         {"output public size 200", true, [](DRVDEVMODE&, DRVDEVMODE& out) { out.dm.dmSize = 200; },
          ERROR_INVALID_PARAMETER},
         {"no model data", false, [](DRVDEVMODE&, DRVDEVMODE&) {}, ERROR_INVALID_DATA},
@@ -506,6 +503,7 @@ TEST(CheckPaperSize, StandardCustomAndLongPapers)
         SHORT length;
         int result;
     } const cases[] = {
+        // clang-format off
         {true, kA4, 0, 0, 1},
         {true, kA4, 5, 5, 1},            // a standard id ignores the size
         {true, 77, 2000, 2000, 0},
@@ -520,6 +518,7 @@ TEST(CheckPaperSize, StandardCustomAndLongPapers)
         {true, 456, 2159, 12004, 0},
         {true, 456, 2163, 9000, 0},      // too wide for long paper, too long for custom
         {false, 456, 2000, 2000, 0},     // no custom limits at all
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.width << "x" << c.length);
@@ -539,7 +538,7 @@ TEST(SourceAndMedia, ListedIdsOnly)
     EXPECT_EQ(IsMediaSupported(model.get(), nullptr, 3), FLAG_TRUE);
     EXPECT_EQ(IsMediaSupported(model.get(), nullptr, 5), FLAG_FALSE);
     EXPECT_EQ(IsMediaSupported(model.get(), nullptr, 0), FLAG_FALSE);
-    EXPECT_EQ(IsMediaSupported(bare.get(), nullptr, 3), FLAG_FALSE);    // no media list
+    EXPECT_EQ(IsMediaSupported(bare.get(), nullptr, 3), FLAG_FALSE);  // no media list
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct LocaleCase {
 };
 
 const LocaleCase kLocales[] = {
+    // clang-format off
     {nullptr, nullptr, true},                 // neither set: metric
     {nullptr, "en_US.UTF-8", false},
     {"de_DE.UTF-8", "en_US.UTF-8", true},     // LC_MEASUREMENT wins
@@ -34,13 +35,13 @@ const LocaleCase kLocales[] = {
     {nullptr, "es_PY", false}, {nullptr, "es_PE", false}, {nullptr, "es_UY", false},
     {nullptr, "es_VE", false},
     {nullptr, "de_DE@euro_US", false},        // the suffix counts anywhere in the value
+    // clang-format on
 };
 
 TEST(MeasurementLocale, InchCountriesAndVariableOrder)
 {
     for (const LocaleCase& c : kLocales) {
-        SCOPED_TRACE(std::string(c.measurement ? c.measurement : "(unset)") + " / " +
-                     (c.lang ? c.lang : "(unset)"));
+        SCOPED_TRACE(std::string(c.measurement ? c.measurement : "(unset)") + " / " + (c.lang ? c.lang : "(unset)"));
         ScopedEnv measurement("LC_MEASUREMENT", c.measurement);
         ScopedEnv lang("LANG", c.lang);
         EXPECT_EQ(IsMetricLocale(), c.metric ? FLAG_TRUE : FLAG_FALSE);

@@ -58,11 +58,11 @@ inline Words Paper(DWORD id, DWORD widthTenthsMm, DWORD lengthTenthsMm)
 {
     Words w;
     w.words({id, 0, 0, widthTenthsMm, lengthTenthsMm, widthTenthsMm * 600 / 254, lengthTenthsMm * 600 / 254});
-    w.zeros(84 - 28);         // margins and pass-through words
-    w.words({0, 0, 0, 0});    // valued lists A and B, empty
-    w.zeros(144);             // name block
-    w.words({0, 0});          // pair list, counted list
-    w.zeros(12);              // closing words
+    w.zeros(84 - 28);       // margins and pass-through words
+    w.words({0, 0, 0, 0});  // valued lists A and B, empty
+    w.zeros(144);           // name block
+    w.words({0, 0});        // pair list, counted list
+    w.zeros(12);            // closing words
     return w;
 }
 
@@ -88,7 +88,7 @@ inline Words SourceGroup(DWORD groupId, DWORD kind, std::initializer_list<DWORD>
     w.u32(0);  // counted list
     w.u32(static_cast<DWORD>(sources.size()));
     for (DWORD id : sources) {
-        w.words({id, 0, 0}).zeros(24);          // id, value, extra word, words 8..28 of a source
+        w.words({id, 0, 0}).zeros(24);  // id, value, extra word, words 8..28 of a source
         w.words({0, 0, 0, 0}).zeros(80).u32(0).zeros(76);
     }
     return w;
@@ -102,8 +102,8 @@ inline Words CustomLimits(std::initializer_list<DWORD> sixteen)
     w.u32(1).words(sixteen);
     for (size_t i = sixteen.size(); i < 16; ++i)
         w.u32(0);
-    w.zeros(24);                       // six pass-through words
-    w.words({0, 0, 0, 0});             // valued lists A and B
+    w.zeros(24);            // six pass-through words
+    w.words({0, 0, 0, 0});  // valued lists A and B
     w.zeros(72).u32(0).u32(0).zeros(12);
     return w;
 }

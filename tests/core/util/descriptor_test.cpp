@@ -42,7 +42,8 @@ TEST(Dup2Retry, ABadDescriptorFails)
 // bytes moved so far or with EINTR. Threads started while it lives do not take the signal.
 class Interruptions {
 public:
-    Interruptions() {
+    Interruptions()
+    {
         struct sigaction action = {};
         action.sa_handler = [](int) { s_count.fetch_add(1); };
         sigemptyset(&action.sa_mask);
@@ -51,13 +52,15 @@ public:
         struct itimerval timer = {{0, 200}, {0, 200}};
         setitimer(ITIMER_REAL, &timer, &m_oldTimer);
     }
-    ~Interruptions() {
+    ~Interruptions()
+    {
         setitimer(ITIMER_REAL, &m_oldTimer, nullptr);
         sigaction(SIGALRM, &m_oldAction, nullptr);
     }
     // A thread that never takes the signal, so that it lands on the thread under test.
     template <typename F>
-    static std::thread Quiet(F body) {
+    static std::thread Quiet(F body)
+    {
         return std::thread([body] {
             sigset_t set;
             sigemptyset(&set);
@@ -74,9 +77,11 @@ private:
     struct itimerval m_oldTimer = {};
 };
 
-std::string Pattern(size_t n) {
+std::string Pattern(size_t n)
+{
     std::string bytes(n, '\0');
-    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    for (size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
     return bytes;
 }
 
@@ -136,8 +141,10 @@ TEST(ReadUpTo, CollectsWhatASlowWriterSendsThroughInterruptedAndShortReads)
         std::thread writer = Interruptions::Quiet([&] {
             for (size_t at = 0; at < payload.size(); at += 3000) {
                 size_t n = payload.size() - at < 3000 ? payload.size() - at : 3000;
-                if (write(fds[1], payload.data() + at, n) != static_cast<ssize_t>(n)) break;
-                if (at % 300000 == 0) usleep(2000);
+                if (write(fds[1], payload.data() + at, n) != static_cast<ssize_t>(n))
+                    break;
+                if (at % 300000 == 0)
+                    usleep(2000);
             }
         });
         got = ReadUpTo(fds[0], received.data(), received.size());

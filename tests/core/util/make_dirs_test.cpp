@@ -50,8 +50,8 @@ TEST_F(MakeDirsTest, CreatesEveryMissingComponentOrFailsWithTheReason)
         {"exists", 0, 0, {"exists"}},
         {"exists///f//", 0, 0, {"exists/f"}},
         {"", -1, EINVAL, {}},
-        {"plain/sub", -1, ENOTDIR, {}},     // through a regular file
-        {"have/file", -1, ENOTDIR, {}},     // the last component is a regular file
+        {"plain/sub", -1, ENOTDIR, {}},  // through a regular file
+        {"have/file", -1, ENOTDIR, {}},  // the last component is a regular file
         {"g/plainer/../h", 0, 0, {"g", "g/plainer", "g/h"}},
     };
     for (const Case& c : cases) {

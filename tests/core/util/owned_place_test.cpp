@@ -38,7 +38,8 @@ TEST(OwnedPlace, UserIdsComeFromTheSystemsUserList)
 
 TEST(OwnedPlace, OnlyTheUserOrRootMayOwnAndNobodyElseMayWrite)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files away";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files away";
     orvtest::ScratchDir scratch;
     struct Case {
         const char* what;
@@ -79,7 +80,8 @@ TEST(OwnedPlace, OnlyTheUserOrRootMayOwnAndNobodyElseMayWrite)
         if (c.dir) {
             int fd = OpenOwnedDir(path.c_str(), c.user, nullptr);
             EXPECT_EQ(fd >= 0, c.trusted);
-            if (fd >= 0) close(fd);
+            if (fd >= 0)
+                close(fd);
         }
     }
 }
@@ -116,14 +118,16 @@ TEST(OwnedPlace, LinksAndOtherKindsOfFileAreNeverTheUsers)
             EXPECT_LT(fd, 0);
             EXPECT_EQ(errno, c.err);
         }
-        if (fd >= 0) close(fd);
+        if (fd >= 0)
+            close(fd);
     }
     close(dirFd);
 }
 
 TEST(OwnedPlace, TheUsersProgramMakesItsDirectoryClosedToOthersAndRefusesAForeignOne)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files away";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give files away";
     orvtest::ScratchDir scratch;
     const std::string fresh = scratch / "fresh";
     EXPECT_EQ(MakeOwnedDir(fresh.c_str(), 0777), 0);
@@ -152,7 +156,8 @@ TEST(OwnedPlace, TheUsersProgramMakesItsDirectoryClosedToOthersAndRefusesAForeig
     ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
     pid_t pid = fork();
     if (pid == 0) {
-        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(120);
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(120);
         _exit(MakeOwnedDir(fresh.c_str(), 0755));
     }
     int status = 0;

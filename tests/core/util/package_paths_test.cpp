@@ -33,8 +33,8 @@ TEST(PackagePaths, UserIsTheArgumentElseLognameElseUserElseTheAccountAndMustBeAS
     const std::string conf = dir.path() + "/usr/local/share/orvalen/printer/conf/";
     struct Case {
         const char* arg;
-        const char* logname;  // NULL: unset
-        const char* user;     // NULL: unset
+        const char* logname;       // NULL: unset
+        const char* user;          // NULL: unset
         const char* expectedUser;  // NULL: the builders fail
     };
     const Case cases[] = {
@@ -71,7 +71,8 @@ TEST(PackagePaths, UserIsTheArgumentElseLognameElseUserElseTheAccountAndMustBeAS
 // password database does not know has no conf directory at all.
 TEST(PackagePaths, WithoutTheVariablesTheAccountOfTheRealUserIdIsTaken)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as other users";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run as other users";
     orvtest::ScratchDir dir;
     orvtest::ScopedInstallRoot root(dir.path());
     ScopedEnv logname("LOGNAME", nullptr);
@@ -79,9 +80,8 @@ TEST(PackagePaths, WithoutTheVariablesTheAccountOfTheRealUserIdIsTaken)
     const passwd* nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
     const std::string expected = dir.path() + "/usr/local/share/orvalen/printer/conf/nobody";
-    EXPECT_EQ(orvtest::RunAs(nobody->pw_uid, nobody->pw_gid, [&] {
-                  return Take(GetUserConfPath(nullptr)) == expected ? 0 : 1;
-              }),
+    EXPECT_EQ(orvtest::RunAs(nobody->pw_uid, nobody->pw_gid,
+                             [&] { return Take(GetUserConfPath(nullptr)) == expected ? 0 : 1; }),
               0);
     const uid_t stranger = orvtest::UnusedUid();
     ASSERT_NE(stranger, 0u);

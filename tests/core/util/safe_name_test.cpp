@@ -11,6 +11,7 @@ TEST(IsSafeNameComponent, AcceptsOnlyNamesThatStayInTheirDirectory)
         bool safe;
     };
     const Case cases[] = {
+        // clang-format off
         {nullptr, false},
         {"", false},
         {".", false},
@@ -26,6 +27,7 @@ TEST(IsSafeNameComponent, AcceptsOnlyNamesThatStayInTheirDirectory)
         {"a..b", true},
         {"Laser Printer-2_x", true},
         {"..x", true},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsSafeNameComponent(c.name), c.safe) << (c.name != nullptr ? c.name : "(null)");

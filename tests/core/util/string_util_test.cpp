@@ -29,8 +29,7 @@ TEST(CopyStringBounded, CopiesAtMostNAndTerminatesATruncatedCopy)
     for (const Case& c : cases) {
         char buf[8];
         memset(buf, '#', sizeof(buf));
-        EXPECT_EQ(CopyStringBounded(buf, c.src, c.n), c.expectedResult)
-            << (c.src ? c.src : "(null)") << " n=" << c.n;
+        EXPECT_EQ(CopyStringBounded(buf, c.src, c.n), c.expectedResult) << (c.src ? c.src : "(null)") << " n=" << c.n;
         EXPECT_EQ(std::string(buf, sizeof(buf)), c.expectedBuffer) << (c.src ? c.src : "(null)") << " n=" << c.n;
     }
     EXPECT_EQ(CopyStringBounded(nullptr, "abc", 4), 0u);
@@ -44,9 +43,8 @@ TEST(SafeStrcmp, AcceptsNullOnEitherSide)
         int sign;  // sign of the result
     };
     const Case cases[] = {
-        {nullptr, nullptr, 0}, {nullptr, "a", -1}, {"a", nullptr, 1}, {"", nullptr, 1},
-        {nullptr, "", -1},     {"a", "a", 0},      {"a", "b", -1},    {"b", "a", 1},
-        {"ab", "a", 1},
+        {nullptr, nullptr, 0}, {nullptr, "a", -1}, {"a", nullptr, 1}, {"", nullptr, 1}, {nullptr, "", -1},
+        {"a", "a", 0},         {"a", "b", -1},     {"b", "a", 1},     {"ab", "a", 1},
     };
     for (const Case& c : cases) {
         int r = SafeStrcmp(c.a, c.b);

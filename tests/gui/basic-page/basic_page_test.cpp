@@ -36,7 +36,7 @@ TEST_F(BasicPageTest, RowsShownFollowWhatTheModelOffers)
 {
     struct Case {
         const char* queue;
-        bool duplex;      // separator, duplex row, margin row and booklet toggle
+        bool duplex;  // separator, duplex row, margin row and booklet toggle
         bool customPaper;
         bool media;
         size_t orientations;
@@ -190,6 +190,7 @@ TEST_F(BasicPageTest, DuplexPicturesFollowTheOrientationThePagesAreLaidIn)
         unsigned short image;
     };
     const Case cases[] = {
+        // clang-format off
         {1, 1, 0, 0, 2110},        {2, 1, 0, 0, 2111},         {3, 1, 0, 0, 2112},
         {1, 2, 0, 0, 2113},        {2, 2, 0, 0, 2114},         {3, 2, 0, 0, 2115},
         {0x10001, 1, 0, 0, 2110},  {0x10002, 1, 0, 0, 2116},   {0x10003, 1, 0, 0, 2117},
@@ -201,6 +202,7 @@ TEST_F(BasicPageTest, DuplexPicturesFollowTheOrientationThePagesAreLaidIn)
         {2, 1, 1, 4, 2111},        {2, 1, 1, 9, 2111},
         {2, 1, 0, 2, 2111},  // a page count without the layout does not
         {4, 1, 0, 0, 0},           {0x10004, 2, 0, 0, 0},       {0, 1, 0, 0, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         DRVDEVMODE dm{};
@@ -230,9 +232,11 @@ TEST_F(BasicPageTest, DuplexPicturesFollowTheOrientationThePagesAreLaidIn)
         return shown;
     };
     ASSERT_EQ(Values(IDC_BASIC_DUPLEX), (std::vector<long>{1, 2, 3}));
-    EXPECT_EQ(pictures(), (std::vector<GdkPixbuf*>{GetBuiltinImage(2110), GetBuiltinImage(2111), GetBuiltinImage(2112)}));
+    EXPECT_EQ(pictures(),
+              (std::vector<GdkPixbuf*>{GetBuiltinImage(2110), GetBuiltinImage(2111), GetBuiltinImage(2112)}));
     Choose(IDC_BASIC_ORIENTATION, 0x20000);
-    EXPECT_EQ(pictures(), (std::vector<GdkPixbuf*>{GetBuiltinImage(2113), GetBuiltinImage(2114), GetBuiltinImage(2115)}));
+    EXPECT_EQ(pictures(),
+              (std::vector<GdkPixbuf*>{GetBuiltinImage(2113), GetBuiltinImage(2114), GetBuiltinImage(2115)}));
     EXPECT_NE(GetBuiltinImage(2110), nullptr);
 }
 
@@ -329,6 +333,7 @@ TEST_F(BasicPageTest, ConstraintRepairsShowInTheCombos)
         bool bookletClickable;
     };
     const Case cases[] = {
+        // clang-format off
         {"an envelope", "colour", IDC_BASIC_PAPERSIZE, 20, {1}, {{kDuplex, 1}, {kMedia, 5}},
          {{IDC_BASIC_MEDIATYPE, 1}, {IDC_BASIC_SOURCE, 2}}, false},
         {"transparencies", "colour", IDC_BASIC_MEDIATYPE, 4, {1}, {{kDuplex, 1}, {kMedia, 4}}, {}, false},
@@ -337,6 +342,7 @@ TEST_F(BasicPageTest, ConstraintRepairsShowInTheCombos)
         {"manual feed", "colour", IDC_BASIC_SOURCE, 4, {1}, {{kDuplex, 1}}, {}, false},
         {"plain paper", "colour", IDC_BASIC_MEDIATYPE, 1, {1, 2, 3}, {{kDuplex, 2}}, {}, true},
         {"no duplex unit", "plain", 0, 0, {1}, {{kDuplex, 1}}, {}, false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,12 +376,16 @@ std::string CustomPaperPpd(const orvtest::ScratchDir& dir)
     std::string text = setuptest::ReadText(SamplePpd(dir, "GC7350", "custom-base.ppd", {kDuplexUnitInstalled}));
     const std::string close = "*CloseUI: *PageSize";
     text.insert(text.find(close),
-                "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% ID=457\"\n"
-                "*PageSize userpaper458/Card 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% ID=458\"\n"
-                "*PageSize userpaper459/Banner 200.0 x 5000.0 mm: \"<</PageSize[567 14173]/ImagingBBox null>>setpagedevice %% ID=459\"\n");
-    text += "*ImageableArea userpaper457/Label: \"12 12 271 413\"\n*PaperDimension userpaper457/Label: \"283 425\"\n"
-            "*ImageableArea userpaper458/Card: \"12 12 276 420\"\n*PaperDimension userpaper458/Card: \"288 432\"\n"
-            "*ImageableArea userpaper459/Banner: \"12 12 555 14161\"\n*PaperDimension userpaper459/Banner: \"567 14173\"\n";
+                "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice "
+                "%% ID=457\"\n"
+                "*PageSize userpaper458/Card 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% "
+                "ID=458\"\n"
+                "*PageSize userpaper459/Banner 200.0 x 5000.0 mm: \"<</PageSize[567 14173]/ImagingBBox "
+                "null>>setpagedevice %% ID=459\"\n");
+    text +=
+        "*ImageableArea userpaper457/Label: \"12 12 271 413\"\n*PaperDimension userpaper457/Label: \"283 425\"\n"
+        "*ImageableArea userpaper458/Card: \"12 12 276 420\"\n*PaperDimension userpaper458/Card: \"288 432\"\n"
+        "*ImageableArea userpaper459/Banner: \"12 12 555 14161\"\n*PaperDimension userpaper459/Banner: \"567 14173\"\n";
     return dir.WriteFile("custom.ppd", text);
 }
 
@@ -437,15 +447,18 @@ TEST_F(BasicPageTest, MarginIsStoredInLayoutUnitsAt600Dpi)
         double shown;
     };
     const Case cases[] = {
+        // clang-format off
         {"colour", true, 10, 236, 10},   {"colour", true, 3, 71, 3},      {"colour", true, 25, 591, 25},
         {"colour", false, 0.5, 300, 0.5}, {"colour", false, 0.7, 420, 0.7}, {"colour", false, 0.3, 180, 0.3},
         {"colour", false, 0.9, 540, 0.9}, {"nolimit", false, 1.5, 900, 1.5}, {"nolimit", false, 1.9, 1140, 1.9},
         {"colour", true, 0, 0, 0},
+        // clang-format on
     };
     const std::string model = tree.DataDir() + "GC7350NM.pcsp";
     fs::copy_file(ORV_BASIC_PAGE_MODEL_DIR "GC7350NM.pcsp", model);
     Start({{"colour", SamplePpd(ppds, "GC7350", "colour.ppd", {kDuplexUnitInstalled})},
-           {"nolimit", SamplePpd(ppds, "GC7350", "nolimit.ppd", {kDuplexUnitInstalled, {"\"GC7350.pcsp\"", "\"GC7350NM.pcsp\""}})}});
+           {"nolimit", SamplePpd(ppds, "GC7350", "nolimit.ppd",
+                                 {kDuplexUnitInstalled, {"\"GC7350.pcsp\"", "\"GC7350NM.pcsp\""}})}});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.queue) + (c.mm ? " mm " : " in ") + std::to_string(c.typed));
         if (Win()->GetLoadedName() != std::string(c.queue)) {
@@ -488,12 +501,13 @@ TEST(DuplexMarginDots, RoundsToTheNearestUnitAndStaysInTheField)
         WORD dots;
     };
     const Case cases[] = {
-        {0.7, false, 600, 420},   {1.5, false, 600, 900},    {0.3, false, 600, 180},  {2.0, false, 1200, 2400},
-        {3, true, 600, 71},       {10, true, 600, 236},      {25.4, true, 600, 600},  {0.7, false, 0, 420},
-        {0.7, false, -5, 420},    {-1, false, 600, 0},       {200, false, 600, 65535}, {NAN, true, 600, 0},
+        {0.7, false, 600, 420}, {1.5, false, 600, 900}, {0.3, false, 600, 180},   {2.0, false, 1200, 2400},
+        {3, true, 600, 71},     {10, true, 600, 236},   {25.4, true, 600, 600},   {0.7, false, 0, 420},
+        {0.7, false, -5, 420},  {-1, false, 600, 0},    {200, false, 600, 65535}, {NAN, true, 600, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DuplexMarginDots(c.length, c.mm, c.dpi), c.dots) << c.length << (c.mm ? " mm at " : " in at ") << c.dpi;
+        EXPECT_EQ(DuplexMarginDots(c.length, c.mm, c.dpi), c.dots)
+            << c.length << (c.mm ? " mm at " : " in at ") << c.dpi;
     }
 }
 
@@ -516,7 +530,8 @@ TEST_F(BasicPageTest, MarginRangeFollowsTheModelAndNeverInverts)
     const std::string model = tree.DataDir() + "GC7350NM.pcsp";
     fs::copy_file(ORV_BASIC_PAGE_MODEL_DIR "GC7350NM.pcsp", model);
     Start({{"colour", SamplePpd(ppds, "GC7350", "colour.ppd", {kDuplexUnitInstalled})},
-           {"nolimit", SamplePpd(ppds, "GC7350", "nolimit.ppd", {kDuplexUnitInstalled, {"\"GC7350.pcsp\"", "\"GC7350NM.pcsp\""}})}});
+           {"nolimit", SamplePpd(ppds, "GC7350", "nolimit.ppd",
+                                 {kDuplexUnitInstalled, {"\"GC7350.pcsp\"", "\"GC7350NM.pcsp\""}})}});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.queue) + (c.mm ? " mm" : " in"));
         Load(c.queue);

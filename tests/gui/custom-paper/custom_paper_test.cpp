@@ -95,12 +95,13 @@ struct CustomPaper : ::testing::Test {
     {
         fs::create_directories(orv::InstalledPath(orv::kTmpDir));
         const std::string companion = orv::InstalledPath(orv::kCompanionProgram);
-        const std::string script = "#!/bin/sh\n"
-                                   "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                                   tree.CompanionLog() +
-                                   "'\n"
-                                   "for a in \"$@\"; do case \"$a\" in -c*) cp \"${a#-c}\" '" +
-                                   CompanionCopy() + "';; esac; done\nexit 0\n";
+        const std::string script =
+            "#!/bin/sh\n"
+            "for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+            tree.CompanionLog() +
+            "'\n"
+            "for a in \"$@\"; do case \"$a\" in -c*) cp \"${a#-c}\" '" +
+            CompanionCopy() + "';; esac; done\nexit 0\n";
         tree.Dir().WriteFile(companion.substr(tree.Root().size() + 1), script);
         chmod(companion.c_str(), 0755);
         ppd = setuptest::WriteSamplePpd(ppds, "GC7350", "colour.ppd", kUtility);
@@ -197,22 +198,21 @@ TEST_F(CustomPaper, ListsThePapersOfThePpdInTheirUnitsAndNumbersNewOnesAfterThem
     CDlgCustom dialog(app->Window());
     orvgui::ModalDriver driver;
     driver
-        .OnWindow(kTitle,
-                  [&](GtkWindow* window) {
-                      auto* list = Control<xListBox>(window, IDC_CUSTOMLIST_LIST, &dialog);
-                      EXPECT_EQ(RowTexts(list),
-                                (std::vector<std::string>{"Label 100.0 x 150.0 mm", "Card 4.00 x 6.00 in."}));
-                      EXPECT_EQ(list->GetCurSel(), -1);
-                      EXPECT_FALSE(IsSensitive(orvgui::FindControl(GTK_WIDGET(window), IDC_CUSTOMLIST_EDIT, &dialog)));
-                      EXPECT_FALSE(
-                          IsSensitive(orvgui::FindControl(GTK_WIDGET(window), IDC_CUSTOMLIST_DELETE, &dialog)));
-                      orvgui::SaveScreenshot(GTK_WIDGET(window), "custom_paper_list");
-                      Click(window, IDC_CUSTOMLIST_NEW, &dialog);
-                      EXPECT_EQ(RowTexts(list).back(), "Poster 200.0 x 300.0 mm");
-                      EXPECT_EQ(list->GetCurSel(), 2) << "the new paper is selected";
-                      EXPECT_TRUE(IsSensitive(orvgui::FindControl(GTK_WIDGET(window), IDC_CUSTOMLIST_EDIT, &dialog)));
-                      orvgui::ClickResponse(GTK_WIDGET(window), IDCANCEL);
-                  })
+        .OnWindow(
+            kTitle,
+            [&](GtkWindow* window) {
+                auto* list = Control<xListBox>(window, IDC_CUSTOMLIST_LIST, &dialog);
+                EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"Label 100.0 x 150.0 mm", "Card 4.00 x 6.00 in."}));
+                EXPECT_EQ(list->GetCurSel(), -1);
+                EXPECT_FALSE(IsSensitive(orvgui::FindControl(GTK_WIDGET(window), IDC_CUSTOMLIST_EDIT, &dialog)));
+                EXPECT_FALSE(IsSensitive(orvgui::FindControl(GTK_WIDGET(window), IDC_CUSTOMLIST_DELETE, &dialog)));
+                orvgui::SaveScreenshot(GTK_WIDGET(window), "custom_paper_list");
+                Click(window, IDC_CUSTOMLIST_NEW, &dialog);
+                EXPECT_EQ(RowTexts(list).back(), "Poster 200.0 x 300.0 mm");
+                EXPECT_EQ(list->GetCurSel(), 2) << "the new paper is selected";
+                EXPECT_TRUE(IsSensitive(orvgui::FindControl(GTK_WIDGET(window), IDC_CUSTOMLIST_EDIT, &dialog)));
+                orvgui::ClickResponse(GTK_WIDGET(window), IDCANCEL);
+            })
         .OnWindow(kTitle, [&](GtkWindow* window) {
             Choose(window, ID_RDB_MM);
             CreatePaper("Poster", 200.0, 300.0)(window);
@@ -625,7 +625,7 @@ TEST_F(CustomPaper, OkHandsARewrittenTemporaryPpdToTheCompanionProgram)
                                      static_cast<GRegexCompileFlags>(0), static_cast<GRegexMatchFlags>(0)))
         << name;
     EXPECT_EQ(tree.CompanionArgs(), (std::vector<std::string>{orv::InstalledPath(orv::kCompanionProgram), "-C",
-                                                               "-pcolour", "-c" + temporary}));
+                                                              "-pcolour", "-c" + temporary}));
     EXPECT_TRUE(TemporaryFiles().empty()) << "the temporary PPD is removed after the companion ran";
     EXPECT_EQ(cups->PpdCopiesLeft(), 1) << "only the loaded queue's own fetch";
     EXPECT_EQ(ReadText(ppd), before) << "the installed PPD is the companion program's business";
@@ -782,8 +782,9 @@ TEST_F(CustomPaper, ReplacingAPaperOfThePpdRewritesItsLinesUnderItsKeyword)
     const std::string installed = ReadText(CompanionCopy());
     const std::vector<std::string> lines = LinesWith(installed, "userpaper457/");
     ASSERT_EQ(lines.size(), 4u) << installed;
-    EXPECT_EQ(lines[0], "*PageSize userpaper457/Label 120.0 x 180.0 mm: \"<</PageSize[340 510]/ImagingBBox "
-                        "null>>setpagedevice %% ID=458\"");
+    EXPECT_EQ(lines[0],
+              "*PageSize userpaper457/Label 120.0 x 180.0 mm: \"<</PageSize[340 510]/ImagingBBox "
+              "null>>setpagedevice %% ID=458\"");
     EXPECT_EQ(LinesWith(installed, "ID=457").size(), 0u);
 }
 
@@ -925,8 +926,8 @@ TEST_F(CustomPaper, DeletingTheQueuesDefaultPaperLeavesValidDefaults)
     AddPaper(ppd, 457, "Label", 1, 100.0, 150.0);
     AddPaper(ppd, 458, "Card", 0, 101.6, 152.4);
     std::string text = ReadText(ppd);
-    for (const char* line : {"*DefaultPageSize: ", "*DefaultPageRegion: ", "*DefaultImageableArea: ",
-                             "*DefaultPaperDimension: "}) {
+    for (const char* line :
+         {"*DefaultPageSize: ", "*DefaultPageRegion: ", "*DefaultImageableArea: ", "*DefaultPaperDimension: "}) {
         const size_t at = text.find(std::string(line) + "A4\n");
         ASSERT_NE(at, std::string::npos) << line;
         text.replace(at + std::strlen(line), 2, "userpaper457");

@@ -23,9 +23,9 @@ TEST(PreviewColorModel, RoundToByteRoundsHalfUpClampsAndMapsNonFiniteToZero)
         BYTE expected;
     };
     const Case cases[] = {
-        {0.0, 0},       {0.49, 0},       {0.5, 1},      {126.5, 127},    {254.49, 254}, {254.5, 255},
-        {255.0, 255},   {300.0, 255},    {1e300, 255},  {-0.49, 0},      {-0.6, 0},     {-1e300, 0},
-        {kInf, 0},      {-kInf, 0},      {kNaN, 0},     {3e9, 255},      {-3e9, 0},
+        {0.0, 0},     {0.49, 0},    {0.5, 1},     {126.5, 127}, {254.49, 254}, {254.5, 255},
+        {255.0, 255}, {300.0, 255}, {1e300, 255}, {-0.49, 0},   {-0.6, 0},     {-1e300, 0},
+        {kInf, 0},    {-kInf, 0},   {kNaN, 0},    {3e9, 255},   {-3e9, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoundToByte(c.x), c.expected) << c.x;
@@ -39,8 +39,8 @@ TEST(PreviewColorModel, SliderValuesScaleToTheTransformsRange)
         SHORT scaled;
     };
     const Case cases[] = {
-        {-50, 0},  {-49, 2},  {-1, 124}, {0, 127},   {1, 130},     {49, 252},
-        {50, 255}, {-51, 0},  {51, 255}, {-32768, 0}, {32767, 255},
+        {-50, 0},  {-49, 2}, {-1, 124}, {0, 127},    {1, 130},     {49, 252},
+        {50, 255}, {-51, 0}, {51, 255}, {-32768, 0}, {32767, 255},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleSliderValue(c.slider), c.scaled) << c.slider;
@@ -48,7 +48,7 @@ TEST(PreviewColorModel, SliderValuesScaleToTheTransformsRange)
 
 TEST(PreviewColorModel, ScalingTouchesExactlyTheNineAdjustmentValues)
 {
-    CLRCTRL sliders {};
+    CLRCTRL sliders{};
     sliders.wType = 3;
     sliders.sBrightness = -50;
     sliders.sContrast = 7;
@@ -103,6 +103,7 @@ TEST(PreviewColorModel, ToneCurveKeepsItsEndPointsAndMeetsAtTheKnees)
         double x, s, expected;
     };
     const Case cases[] = {
+        // clang-format off
         {30.0, 20.0, 50.0},             // on the lower knee: 30 + s
         {10.0, 20.0, 10.0 * 50 / 30},   // lower piece
         {100.0, 20.0, 120.0},           // middle piece
@@ -114,6 +115,7 @@ TEST(PreviewColorModel, ToneCurveKeepsItsEndPointsAndMeetsAtTheKnees)
         {225.0, -20.0, 205.0},          // on the upper knee
         {240.0, -20.0, 230.0},          // 255 - 15 x 50 / 30
         {128.0, 0.0, 128.0},
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ToneCurve(c.x, c.s), c.expected, 1e-9) << c.x << ", " << c.s;
@@ -188,7 +190,7 @@ TEST(PreviewColorModel, PolarFormHuesAndTheAxisCases)
         {-3.0, 4.0, 126.86989764584402, 5.0},
         {-3.0, -4.0, 233.13010235415598, 5.0},
         {3.0, -4.0, 306.86989764584402, 5.0},
-        {-1e-7, 5.0, 90.0, 5.0},   // |u| below 1e-6: the v axis
+        {-1e-7, 5.0, 90.0, 5.0},  // |u| below 1e-6: the v axis
         {0.0, -2.0, 270.0, 2.0},
         {0.0, 0.0, 270.0, 0.0},
         {2.0, 0.0, 0.0, 2.0},
@@ -242,6 +244,7 @@ TEST(PreviewColorModel, GrayGammaWeighsTheChannelsAndBendsByTheGamma)
     };
     // y = 313 r + 562 g + 125 b; 255 x (y / 1000 / 255)^gamma, rounded.
     const Case cases[] = {
+        // clang-format off
         {255, 255, 255, 1.0, 255}, {255, 255, 255, 0.5, 255}, {255, 255, 255, 1.5, 255},
         {0, 0, 0, 1.0, 0},         {0, 0, 0, 0.5, 0},         {100, 150, 200, 1.0, 141},  // 140.6
         {255, 0, 0, 1.0, 80},      // 79.815
@@ -251,6 +254,7 @@ TEST(PreviewColorModel, GrayGammaWeighsTheChannelsAndBendsByTheGamma)
         {128, 128, 128, 1.5, 91},  // 90.687
         {200, 100, 50, 0.5, 179},  // 178.571
         {200, 100, 50, 1.5, 88},   // 87.570
+        // clang-format on
     };
     for (const Case& c : cases)
         EXPECT_EQ(GrayGamma(c.r, c.g, c.b, c.gamma), c.expected)

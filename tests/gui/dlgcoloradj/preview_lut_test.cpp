@@ -19,7 +19,7 @@ using preview::LutNode;
 CLRCTRL Scaled(WORD wType, SHORT brightness, SHORT saturation, SHORT red, SHORT green, SHORT blue, SHORT cyan = 128,
                SHORT magenta = 128, SHORT yellow = 128, SHORT black = 128)
 {
-    CLRCTRL c {};
+    CLRCTRL c{};
     c.wType = wType;
     c.sBrightness = brightness;
     c.sSaturation = saturation;

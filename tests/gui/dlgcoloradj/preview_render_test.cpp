@@ -50,7 +50,7 @@ struct Pictures {
 
 CLRCTRL Sliders(WORD wType)
 {
-    CLRCTRL c {};
+    CLRCTRL c{};
     c.wType = wType;
     return c;
 }
@@ -115,8 +115,8 @@ TEST(PreviewRender, SlidersMoveThePictureTheWayTheyAreNamed)
         WORD type;
         SHORT CLRCTRL::*member;
         SHORT value;
-        int channel;   // the channel that must grow (-1: all three)
-        int sign;      // +1 grows, -1 shrinks
+        int channel;  // the channel that must grow (-1: all three)
+        int sign;     // +1 grows, -1 shrinks
     };
     const Case cases[] = {
         {"brightness up, saturation type", 1, &CLRCTRL::sBrightness, 40, -1, +1},

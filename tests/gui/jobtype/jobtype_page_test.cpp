@@ -52,8 +52,8 @@ const char kDeptMissing[] = "Dept. ID is not inputted. It is required to print."
 std::string QueuePpd(const orvtest::ScratchDir& dir, const std::string& file, const std::string& model,
                      const std::vector<std::pair<std::string, std::string>>& replace)
 {
-    std::string text = setuptest::ReadText(setuptest::WriteSamplePpd(dir, model == "GM4150" ? "GM4150" : "GC7350",
-                                                                     file + ".tmp", kUtility));
+    std::string text = setuptest::ReadText(
+        setuptest::WriteSamplePpd(dir, model == "GM4150" ? "GM4150" : "GC7350", file + ".tmp", kUtility));
     std::vector<std::pair<std::string, std::string>> all = replace;
     if (model != "GM4150") {
         all.emplace_back("\"GC7350.pcsp\"", "\"" + model + ".pcsp\"");
@@ -120,10 +120,7 @@ struct JobTypePage : ::testing::Test {
     }
 
     CMainWin* Win() const { return app->Window(); }
-    CTabJobtype* Page() const
-    {
-        return dynamic_cast<CTabJobtype*>(Win()->GetTabs()->GetPage(CMainTabs::PAGE_JOBTYPE));
-    }
+    CTabJobtype* Page() const { return dynamic_cast<CTabJobtype*>(Win()->GetTabs()->GetPage(CMainTabs::PAGE_JOBTYPE)); }
     PRIVDM& Priv() const { return Win()->GetDialogInfo()->psdm.priv; }
     template <typename T = xWidget>
     T* Control(int id) const
@@ -213,8 +210,8 @@ TEST_F(JobTypePage, JobKindsAndTheirFallBackOrder)
     struct Case {
         const char* queue;
         std::vector<int> clicks;
-        WORD spool;               // dmJobSpool afterwards
-        bool checkOn;             // the job type check afterwards
+        WORD spool;                   // dmJobSpool afterwards
+        bool checkOn;                 // the job type check afterwards
         bool mailbox, secureMailbox;  // the toggles sensitive (while the check is on)
         const char* description;
     };
@@ -224,15 +221,30 @@ TEST_F(JobTypePage, JobKindsAndTheirFallBackOrder)
         {"colour", {IDC_JOB_TYPE}, 2, true, true, false, "Current Setting : Mailbox"},
         {"colour", {IDC_JOB_TYPE, IDC_JOB_TYPE}, 0, false, false, false, "Current Setting : Normal Print"},
         {"colourhdd", {IDC_JOB_TYPE, IDC_JOB_SECUREMAILBOX}, 3, true, true, true, "Current Setting : Secure Mailbox"},
-        {"colourhdd", {IDC_JOB_TYPE, IDC_JOB_SECUREMAILBOX, IDC_JOB_MAILBOX}, 2, true, true, true,
+        {"colourhdd",
+         {IDC_JOB_TYPE, IDC_JOB_SECUREMAILBOX, IDC_JOB_MAILBOX},
+         2,
+         true,
+         true,
+         true,
          "Current Setting : Mailbox"},
         // Switching on again restores the kind chosen last.
-        {"colourhdd", {IDC_JOB_TYPE, IDC_JOB_SECUREMAILBOX, IDC_JOB_TYPE, IDC_JOB_TYPE}, 3, true, true, true,
+        {"colourhdd",
+         {IDC_JOB_TYPE, IDC_JOB_SECUREMAILBOX, IDC_JOB_TYPE, IDC_JOB_TYPE},
+         3,
+         true,
+         true,
+         true,
          "Current Setting : Secure Mailbox"},
         // Secure print is kind 6 and shows the check on; switched off it leaves 0 remembered, so
         // switching the job type check on stores 0 and the check is off again.
         {"colour", {IDC_JOB_SECUREPRINT}, 6, true, true, false, "Current Setting : Secure Print"},
-        {"colour", {IDC_JOB_SECUREPRINT, IDC_JOB_SECUREPRINT, IDC_JOB_TYPE}, 0, false, false, false,
+        {"colour",
+         {IDC_JOB_SECUREPRINT, IDC_JOB_SECUREPRINT, IDC_JOB_TYPE},
+         0,
+         false,
+         false,
+         false,
          "Current Setting : Normal Print"},
         // Kind 2 needs the duplex unit here: the first of 2, 3, 1, 4, 5 that can be had.
         {"fullhdd", {IDC_JOB_TYPE}, 3, true, false, true, "Current Setting : Secure Mailbox"},
@@ -314,8 +326,9 @@ TEST_F(JobTypePage, TypedTextsGoIntoTheirFieldsCutToTheField)
     };
     // 11 three-byte characters: 33 bytes, more than a 32-byte field holds; the cut falls before
     // the character that no longer fits whole.
-    const std::string wide = "\xe5\xb1\xb1\xe7\x94\xb0\xe5\xa4\xaa\xe9\x83\x8e\xe6\xa8\xa1\xe6\x9c\xac\xe5\x9b\x9b"
-                             "\xe9\x83\x8e\xe4\xba\x94\xe5\x8d\x81\xe5\xad\x90";
+    const std::string wide =
+        "\xe5\xb1\xb1\xe7\x94\xb0\xe5\xa4\xaa\xe9\x83\x8e\xe6\xa8\xa1\xe6\x9c\xac\xe5\x9b\x9b"
+        "\xe9\x83\x8e\xe4\xba\x94\xe5\x8d\x81\xe5\xad\x90";
     const Case cases[] = {
         {IDC_JOB_USERID, "user12", Priv().dmMailBox_UserID, sizeof Priv().dmMailBox_UserID},
         {IDC_JOB_PASSWORD, "246810", Priv().dmPassword, sizeof Priv().dmPassword},
@@ -429,8 +442,9 @@ TEST_F(JobTypePage, HalfTypedCodeKeepsTheFocusAndShowsTheTip)
             if (c.refused) {
                 EXPECT_EQ(TipText(), kDeptMissing);
                 EXPECT_NE(Page()->IsPageShown(), 0);
-                EXPECT_EQ(gtk_notebook_get_current_page(GTK_NOTEBOOK(Win()->GetTabs()->GetGtkWidget())),
-                          gtk_notebook_page_num(GTK_NOTEBOOK(Win()->GetTabs()->GetGtkWidget()), Page()->GetGtkWidget()));
+                EXPECT_EQ(
+                    gtk_notebook_get_current_page(GTK_NOTEBOOK(Win()->GetTabs()->GetGtkWidget())),
+                    gtk_notebook_page_num(GTK_NOTEBOOK(Win()->GetTabs()->GetGtkWidget()), Page()->GetGtkWidget()));
                 EXPECT_EQ(EntryText(IDC_JOB_DEPTCODE), c.code) << "the text stays as typed";
             }
         }
@@ -498,7 +512,8 @@ TEST_F(JobTypePage, ARejectedCodeCannotBeSaved)
         ASSERT_TRUE(Win()->IsModified());
 
         // Apply saves only a valid page.
-        gtk_button_clicked(GTK_BUTTON(orvgui::FindControl(Win()->GetGtkWidget(), IDC_MAIN_APPLY, Win())->GetGtkWidget()));
+        gtk_button_clicked(
+            GTK_BUTTON(orvgui::FindControl(Win()->GetGtkWidget(), IDC_MAIN_APPLY, Win())->GetGtkWidget()));
         Pump();
         DRVDEVMODE saved{};
         EXPECT_EQ(dwReadDevmodeFile(nullptr, "full", &saved) == 0, c.saved);

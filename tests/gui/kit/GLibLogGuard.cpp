@@ -42,7 +42,8 @@ void FailingLogHandler(const gchar* pszDomain, GLogLevelFlags level, const gchar
 bool ClaimExpected(GLogLevelFlags level, const char* pszMessage)
 {
     for (ExpectGLibLog* p = g_pExpected; p != nullptr; p = p->m_pPrevious) {
-        if ((level & p->m_level) && pszMessage != nullptr && std::string(pszMessage).find(p->m_text) != std::string::npos) {
+        if ((level & p->m_level) && pszMessage != nullptr &&
+            std::string(pszMessage).find(p->m_text) != std::string::npos) {
             ++p->m_nCount;
             return true;
         }

@@ -21,12 +21,11 @@ WrapperObjects::WrapperObjects(xWidget* pWrapper, std::vector<GObject*> extra)
 {
     std::vector<GObject*> objects = std::move(extra);
     if (pWrapper != nullptr) {
-        objects.insert(objects.begin(),
-                       {G_OBJECT(pWrapper->GetGtkWidget()), G_OBJECT(pWrapper->GetWidget())});
+        objects.insert(objects.begin(), {G_OBJECT(pWrapper->GetGtkWidget()), G_OBJECT(pWrapper->GetWidget())});
     }
     for (GObject* pObject : objects) {
-        if (pObject == nullptr || std::any_of(m_watched.begin(), m_watched.end(),
-                                              [&](const Watched* w) { return w->pObject == pObject; })) {
+        if (pObject == nullptr ||
+            std::any_of(m_watched.begin(), m_watched.end(), [&](const Watched* w) { return w->pObject == pObject; })) {
             continue;
         }
         Watched* pWatched = new Watched{pObject, G_OBJECT_TYPE_NAME(pObject)};

@@ -24,8 +24,8 @@ const char kUtility[] = "*OrvalenAttr Utility: \"OrvUtility\"\n";
 
 // A queue PPD of the colour model that names another model data file, and that file copied into
 // the install tree's data directory.
-std::string VariantQueuePpd(const setuptest::InstallTree& tree, const orvtest::ScratchDir& dir,
-                            const std::string& name, const std::string& compiledModel)
+std::string VariantQueuePpd(const setuptest::InstallTree& tree, const orvtest::ScratchDir& dir, const std::string& name,
+                            const std::string& compiledModel)
 {
     const std::string modelFile = name + ".pcsp";
     std::filesystem::copy_file(compiledModel, tree.DataDir() + "/" + modelFile,
@@ -209,9 +209,9 @@ namespace layouttest {
     const auto* e = reinterpret_cast<const unsigned char*>(&expected);
     for (size_t i = 0; i < sizeof(DRVDEVMODE); ++i) {
         if (a[i] != e[i]) {
-            return ::testing::AssertionFailure() << "the records differ first at byte " << i << " (private offset "
-                                                 << static_cast<long>(i) - 96 << "): " << int(a[i]) << " vs "
-                                                 << int(e[i]);
+            return ::testing::AssertionFailure()
+                   << "the records differ first at byte " << i << " (private offset " << static_cast<long>(i) - 96
+                   << "): " << int(a[i]) << " vs " << int(e[i]);
         }
     }
     return ::testing::AssertionSuccess();

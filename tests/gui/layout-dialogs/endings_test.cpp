@@ -74,9 +74,8 @@ TEST_F(EveryLayoutDialog, OnlyOkWritesTheSettingsAndTheLayoutMode)
                 Working().priv.dmLayoutPrint = 0;
                 const DRVDEVMODE before = Working();
                 std::unique_ptr<xDialog> dialog(c.make(Win()));
-                const int nResult = Run(*dialog, c.title, [&](GtkWidget* pWindow) {
-                    c.change(this, pWindow, dialog.get());
-                }, ending);
+                const int nResult = Run(
+                    *dialog, c.title, [&](GtkWidget* pWindow) { c.change(this, pWindow, dialog.get()); }, ending);
                 if (ending == Ending::Ok) {
                     EXPECT_EQ(nResult, IDOK);
                     EXPECT_EQ(Working().priv.dmLayoutPrint, c.wLayout);

@@ -73,24 +73,27 @@ TEST_F(FitPageDialog, OpensWithTheOutputPaperMadeExplicit)
         Working().priv.dmOutputPaperLength = 0;
         const bool bGivenOwnSize = (Working().priv.dmFieldsExtra1 & DMX1_OUTPUT_PAPER_DIMS) != 0;
         CDlgFitPage dialog(Win());
-        Run(dialog, "Fit to Output Paper Size", [&](GtkWidget* pWindow) {
-            const PRIVDM& priv = dialog.GetDevmode().priv;
-            EXPECT_EQ(priv.dmOutputPaperSize, c.sOutputAfter);
-            if (c.sOutput == 0) {
-                EXPECT_EQ(priv.dmOutputPaperWidth, c.sWidth);
-                EXPECT_EQ(priv.dmOutputPaperLength, c.sLength);
-                EXPECT_EQ((priv.dmFieldsExtra1 & DMX1_OUTPUT_PAPER_DIMS) != 0, c.bOwnSize);
-            } else {
-                EXPECT_EQ((priv.dmFieldsExtra1 & DMX1_OUTPUT_PAPER_DIMS) != 0, bGivenOwnSize) << "left alone";
-            }
-            auto* pOutput = Control<xComboBox>(pWindow, dialog, IDC_FIT_OUTPUTPAPER);
-            ASSERT_NE(pOutput, nullptr);
-            EXPECT_GT(pOutput->GetCount(), 0);
-            EXPECT_LT(pOutput->FindItemData(nullptr), 0) << "no \"Same as Paper Size\" row";
-            if (c.sOutputAfter < 256) {
-                EXPECT_EQ(SelectedValue(pOutput), c.sOutputAfter);
-            }
-        }, Ending::Cancel);
+        Run(
+            dialog, "Fit to Output Paper Size",
+            [&](GtkWidget* pWindow) {
+                const PRIVDM& priv = dialog.GetDevmode().priv;
+                EXPECT_EQ(priv.dmOutputPaperSize, c.sOutputAfter);
+                if (c.sOutput == 0) {
+                    EXPECT_EQ(priv.dmOutputPaperWidth, c.sWidth);
+                    EXPECT_EQ(priv.dmOutputPaperLength, c.sLength);
+                    EXPECT_EQ((priv.dmFieldsExtra1 & DMX1_OUTPUT_PAPER_DIMS) != 0, c.bOwnSize);
+                } else {
+                    EXPECT_EQ((priv.dmFieldsExtra1 & DMX1_OUTPUT_PAPER_DIMS) != 0, bGivenOwnSize) << "left alone";
+                }
+                auto* pOutput = Control<xComboBox>(pWindow, dialog, IDC_FIT_OUTPUTPAPER);
+                ASSERT_NE(pOutput, nullptr);
+                EXPECT_GT(pOutput->GetCount(), 0);
+                EXPECT_LT(pOutput->FindItemData(nullptr), 0) << "no \"Same as Paper Size\" row";
+                if (c.sOutputAfter < 256) {
+                    EXPECT_EQ(SelectedValue(pOutput), c.sOutputAfter);
+                }
+            },
+            Ending::Cancel);
         Working() = before;
     }
 }
@@ -100,30 +103,34 @@ TEST_F(FitPageDialog, AspectRatioBoxAndPicture)
     Load("colour");
     Working().priv.dmFittoPageRatio = 0;
     CDlgFitPage dialog(Win());
-    Run(dialog, "Fit to Output Paper Size", [&](GtkWidget* pWindow) {
-        auto* pCheck = Control<xCheckBox>(pWindow, dialog, IDC_FIT_RATIO);
-        ASSERT_NE(pCheck, nullptr);
-        auto picture = [&] {
-            GtkWidget* pImage = orvgui::FindWidgetOfType(gtk_widget_get_parent(pCheck->GetGtkWidget()), GTK_TYPE_IMAGE);
-            GdkPixbuf* pShown = pImage != nullptr ? gtk_image_get_pixbuf(GTK_IMAGE(pImage)) : nullptr;
-            return pShown == BuiltinImageOrNull(2251) ? 2251 : pShown == BuiltinImageOrNull(2250) ? 2250 : 0;
-        };
-        const struct {
-            bool bChecked;
-            WORD wRatio;
-            int nPicture;
-        } steps[] = {{true, 0, 2251}, {false, 1, 2250}, {true, 0, 2251}};
-        for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
-            SCOPED_TRACE(testing::Message() << "step " << i);
-            if (i > 0) {
-                Click(pCheck);
+    Run(
+        dialog, "Fit to Output Paper Size",
+        [&](GtkWidget* pWindow) {
+            auto* pCheck = Control<xCheckBox>(pWindow, dialog, IDC_FIT_RATIO);
+            ASSERT_NE(pCheck, nullptr);
+            auto picture = [&] {
+                GtkWidget* pImage =
+                    orvgui::FindWidgetOfType(gtk_widget_get_parent(pCheck->GetGtkWidget()), GTK_TYPE_IMAGE);
+                GdkPixbuf* pShown = pImage != nullptr ? gtk_image_get_pixbuf(GTK_IMAGE(pImage)) : nullptr;
+                return pShown == BuiltinImageOrNull(2251) ? 2251 : pShown == BuiltinImageOrNull(2250) ? 2250 : 0;
+            };
+            const struct {
+                bool bChecked;
+                WORD wRatio;
+                int nPicture;
+            } steps[] = {{true, 0, 2251}, {false, 1, 2250}, {true, 0, 2251}};
+            for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+                SCOPED_TRACE(testing::Message() << "step " << i);
+                if (i > 0) {
+                    Click(pCheck);
+                }
+                EXPECT_EQ(Active(pCheck), steps[i].bChecked);
+                EXPECT_EQ(dialog.GetDevmode().priv.dmFittoPageRatio, steps[i].wRatio);
+                EXPECT_EQ(picture(), steps[i].nPicture);
             }
-            EXPECT_EQ(Active(pCheck), steps[i].bChecked);
-            EXPECT_EQ(dialog.GetDevmode().priv.dmFittoPageRatio, steps[i].wRatio);
-            EXPECT_EQ(picture(), steps[i].nPicture);
-        }
-        Click(pCheck);
-    }, Ending::Ok);
+            Click(pCheck);
+        },
+        Ending::Ok);
     EXPECT_EQ(Working().priv.dmFittoPageRatio, 1);
     EXPECT_EQ(Working().priv.dmLayoutPrint, 8);
 }
@@ -144,9 +151,9 @@ TEST_F(FitPageDialog, LeavingWithoutOkRestoresTheEnginesValueLists)
             const DRVDEVMODE before = Working();
             const auto listsBefore = ValueLists();
             CDlgFitPage dialog(Win());
-            Run(dialog, "Fit to Output Paper Size", [&](GtkWidget*) {
-                EXPECT_NE(ValueLists(), listsBefore) << "the engine ran over the copy";
-            }, ending);
+            Run(
+                dialog, "Fit to Output Paper Size",
+                [&](GtkWidget*) { EXPECT_NE(ValueLists(), listsBefore) << "the engine ran over the copy"; }, ending);
             EXPECT_TRUE(layouttest::SameRecord(Working(), before));
             EXPECT_EQ(ValueLists(), listsBefore);
         }
@@ -158,13 +165,16 @@ TEST_F(FitPageDialog, ScreenshotOnTheColourModel)
     Load("colour");
     Working().priv.dmFittoPageRatio = 0;
     CDlgFitPage dialog(Win());
-    Run(dialog, "Fit to Output Paper Size", [&](GtkWidget* pWindow) {
-        EXPECT_NE(orvgui::SaveScreenshot(pWindow, "layout-fitpage-colour"), "");
-        const std::vector<std::string> labels = Labels(pWindow);
-        for (const char* text : {"Maintain aspect ratio", "Output Paper Size :"}) {
-            EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
-        }
-    }, Ending::Cancel);
+    Run(
+        dialog, "Fit to Output Paper Size",
+        [&](GtkWidget* pWindow) {
+            EXPECT_NE(orvgui::SaveScreenshot(pWindow, "layout-fitpage-colour"), "");
+            const std::vector<std::string> labels = Labels(pWindow);
+            for (const char* text : {"Maintain aspect ratio", "Output Paper Size :"}) {
+                EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
+            }
+        },
+        Ending::Cancel);
 }
 
 }  // namespace

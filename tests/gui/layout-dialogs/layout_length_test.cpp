@@ -49,10 +49,7 @@ protected:
         Working().priv.dmMetric = bMM ? (Working().priv.dmMetric | kMetricMM) : (Working().priv.dmMetric & ~kMetricMM);
         Working().priv.dmUnitOfLayout = wUnitOfLayout;
     }
-    static std::string SpinText(xSpinButton* pSpin)
-    {
-        return gtk_entry_get_text(GTK_ENTRY(pSpin->GetGtkWidget()));
-    }
+    static std::string SpinText(xSpinButton* pSpin) { return gtk_entry_get_text(GTK_ENTRY(pSpin->GetGtkWidget())); }
     static bool HasLabel(GtkWidget* pWindow, const std::string& text)
     {
         const std::vector<std::string> labels = Labels(pWindow);
@@ -94,20 +91,23 @@ TEST_F(LayoutLengths, RangeAndLabelFollowTheModelAndTheUnit)
             SCOPED_TRACE(testing::Message() << c.queue << (c.bMM ? " mm, " : " inches, ") << d.title);
             const bool bBooklet = std::string(d.title) == "Booklet";
             std::unique_ptr<xDialog> dialog(d.make(Win()));
-            Run(*dialog, d.title, [&](GtkWidget* pWindow) {
-                auto* pSpin = Control<xSpinButton>(pWindow, *dialog, d.nSpinID);
-                ASSERT_NE(pSpin, nullptr);
-                EXPECT_TRUE(HasLabel(pWindow, bBooklet ? c.bookletLabel : c.posterLabel));
-                double dMin = -1, dMax = -1;
-                gtk_spin_button_get_range(GTK_SPIN_BUTTON(pSpin->GetGtkWidget()), &dMin, &dMax);
-                EXPECT_EQ(dMin, 0.0);
-                EXPECT_NEAR(dMax, bBooklet ? c.dBookletMax : c.dPosterMax, 1e-9);
-                EXPECT_EQ(gtk_spin_button_get_digits(GTK_SPIN_BUTTON(pSpin->GetGtkWidget())), c.bMM ? 0u : 1u);
-                // The control stays usable: the largest length can be chosen and is stored.
-                SetSpin(pSpin, 1000);
-                EXPECT_NEAR(pSpin->GetValue(), bBooklet ? c.dBookletMax : c.dPosterMax, 1e-9);
-                EXPECT_GT(d.stored(d.copy(dialog.get())), 0);
-            }, Ending::Cancel);
+            Run(
+                *dialog, d.title,
+                [&](GtkWidget* pWindow) {
+                    auto* pSpin = Control<xSpinButton>(pWindow, *dialog, d.nSpinID);
+                    ASSERT_NE(pSpin, nullptr);
+                    EXPECT_TRUE(HasLabel(pWindow, bBooklet ? c.bookletLabel : c.posterLabel));
+                    double dMin = -1, dMax = -1;
+                    gtk_spin_button_get_range(GTK_SPIN_BUTTON(pSpin->GetGtkWidget()), &dMin, &dMax);
+                    EXPECT_EQ(dMin, 0.0);
+                    EXPECT_NEAR(dMax, bBooklet ? c.dBookletMax : c.dPosterMax, 1e-9);
+                    EXPECT_EQ(gtk_spin_button_get_digits(GTK_SPIN_BUTTON(pSpin->GetGtkWidget())), c.bMM ? 0u : 1u);
+                    // The control stays usable: the largest length can be chosen and is stored.
+                    SetSpin(pSpin, 1000);
+                    EXPECT_NEAR(pSpin->GetValue(), bBooklet ? c.dBookletMax : c.dPosterMax, 1e-9);
+                    EXPECT_GT(d.stored(d.copy(dialog.get())), 0);
+                },
+                Ending::Cancel);
         }
     }
 }
@@ -117,13 +117,14 @@ struct TypedCase {
     bool bMM;
     WORD wUnit;
     double dTyped;
-    SHORT sStored;     // round to nearest of typed x unit (/ 25.4 for millimetres)
+    SHORT sStored;      // round to nearest of typed x unit (/ 25.4 for millimetres)
     const char* shown;  // what the refreshed spin shows for the stored value
 };
 
 TEST_F(LayoutLengths, TypedLengthsAreStoredRoundedAndShowTheSameAgain)
 {
     const TypedCase cases[] = {
+        // clang-format off
         {false, 600, 0.5, 300, "0.5"},
         {false, 600, 0.3, 180, "0.3"},
         {false, 360, 0.7, 252, "0.7"},  // 0.7 x 360 is 251.99999...: truncation would store 251
@@ -137,31 +138,35 @@ TEST_F(LayoutLengths, TypedLengthsAreStoredRoundedAndShowTheSameAgain)
         {true, 1200, 3, 142, "3"},      // 141.73
         {true, 0, 3, 71, "3"},
         {false, 600, 0.0, 0, "0.0"},
+        // clang-format on
     };
     Load("colour");
     for (const LengthDialog& d : kDialogs) {
         for (const TypedCase& c : cases) {
-            SCOPED_TRACE(testing::Message() << d.title << ": " << c.dTyped << (c.bMM ? " mm" : " in") << " at "
-                                            << c.wUnit);
+            SCOPED_TRACE(testing::Message()
+                         << d.title << ": " << c.dTyped << (c.bMM ? " mm" : " in") << " at " << c.wUnit);
             SetUnits(c.bMM, c.wUnit);
             std::unique_ptr<xDialog> dialog(d.make(Win()));
             SHORT sStored = -1;
-            Run(*dialog, d.title, [&](GtkWidget* pWindow) {
-                auto* pSpin = Control<xSpinButton>(pWindow, *dialog, d.nSpinID);
-                ASSERT_NE(pSpin, nullptr);
-                SetSpin(pSpin, c.dTyped == 0.0 ? 0.1 : 0.0);  // a change, so that the value below is new
-                SetSpin(pSpin, c.dTyped);
-                const DRVDEVMODE& copy = d.copy(dialog.get());
-                EXPECT_EQ(d.stored(copy), c.sStored);
-                // Refreshed from the stored value, the spin shows what was typed, and that read
-                // back stores the same units.
-                Click(Control<xButtonBase>(pWindow, *dialog, d.nRefreshID));
-                EXPECT_EQ(SpinText(pSpin), c.shown);
-                gtk_spin_button_update(GTK_SPIN_BUTTON(pSpin->GetGtkWidget()));
-                SetSpin(pSpin, pSpin->GetValue());
-                EXPECT_EQ(d.stored(copy), c.sStored);
-                sStored = d.stored(copy);
-            }, Ending::Ok);
+            Run(
+                *dialog, d.title,
+                [&](GtkWidget* pWindow) {
+                    auto* pSpin = Control<xSpinButton>(pWindow, *dialog, d.nSpinID);
+                    ASSERT_NE(pSpin, nullptr);
+                    SetSpin(pSpin, c.dTyped == 0.0 ? 0.1 : 0.0);  // a change, so that the value below is new
+                    SetSpin(pSpin, c.dTyped);
+                    const DRVDEVMODE& copy = d.copy(dialog.get());
+                    EXPECT_EQ(d.stored(copy), c.sStored);
+                    // Refreshed from the stored value, the spin shows what was typed, and that read
+                    // back stores the same units.
+                    Click(Control<xButtonBase>(pWindow, *dialog, d.nRefreshID));
+                    EXPECT_EQ(SpinText(pSpin), c.shown);
+                    gtk_spin_button_update(GTK_SPIN_BUTTON(pSpin->GetGtkWidget()));
+                    SetSpin(pSpin, pSpin->GetValue());
+                    EXPECT_EQ(d.stored(copy), c.sStored);
+                    sStored = d.stored(copy);
+                },
+                Ending::Ok);
             EXPECT_EQ(d.stored(Working()), sStored);
         }
     }
@@ -173,19 +178,22 @@ TEST_F(LayoutLengths, EveryTenthOfAnInchGoesRoundTheDialogUnchanged)
     for (WORD wUnit : {300, 360, 600, 720, 1200}) {
         SetUnits(false, wUnit);
         CDlgBooklet dialog(Win());
-        Run(dialog, "Booklet", [&](GtkWidget* pWindow) {
-            auto* pSpin = Control<xSpinButton>(pWindow, dialog, IDC_BOOKLET_GUTTER);
-            for (int tenths = 20; tenths >= 0; --tenths) {
-                SCOPED_TRACE(testing::Message() << tenths << "/10 in at " << wUnit);
-                SetSpin(pSpin, tenths / 10.0);
-                const SHORT sExpected = static_cast<SHORT>(tenths * wUnit / 10);
-                EXPECT_EQ(dialog.GetDevmode().priv.dmGutter, sExpected);
-                Click(Control<xButtonBase>(pWindow, dialog, IDC_BOOKLET_LEFT));
-                char expectedText[16];
-                std::snprintf(expectedText, sizeof expectedText, "%d.%d", tenths / 10, tenths % 10);
-                EXPECT_EQ(SpinText(pSpin), expectedText);
-            }
-        }, Ending::Cancel);
+        Run(
+            dialog, "Booklet",
+            [&](GtkWidget* pWindow) {
+                auto* pSpin = Control<xSpinButton>(pWindow, dialog, IDC_BOOKLET_GUTTER);
+                for (int tenths = 20; tenths >= 0; --tenths) {
+                    SCOPED_TRACE(testing::Message() << tenths << "/10 in at " << wUnit);
+                    SetSpin(pSpin, tenths / 10.0);
+                    const SHORT sExpected = static_cast<SHORT>(tenths * wUnit / 10);
+                    EXPECT_EQ(dialog.GetDevmode().priv.dmGutter, sExpected);
+                    Click(Control<xButtonBase>(pWindow, dialog, IDC_BOOKLET_LEFT));
+                    char expectedText[16];
+                    std::snprintf(expectedText, sizeof expectedText, "%d.%d", tenths / 10, tenths % 10);
+                    EXPECT_EQ(SpinText(pSpin), expectedText);
+                }
+            },
+            Ending::Cancel);
     }
 }
 
@@ -197,8 +205,8 @@ TEST_F(LayoutLengths, AStoredLengthIsShownInTheUnitOfTheSettings)
         SHORT sStored;
         const char* shown;
     } cases[] = {
-        {true, 71, "3"},     // 3.0057 mm
-        {false, 179, "0.3"}, // 0.29833 in, as an older truncation stored it
+        {true, 71, "3"},      // 3.0057 mm
+        {false, 179, "0.3"},  // 0.29833 in, as an older truncation stored it
         {false, 300, "0.5"},
         {true, 1200, "51"},  // 50.8 mm; beyond the overlap's range, which GTK holds it to
     };
@@ -209,15 +217,18 @@ TEST_F(LayoutLengths, AStoredLengthIsShownInTheUnitOfTheSettings)
             d.store(Working(), c.sStored);
             const DRVDEVMODE before = Working();
             std::unique_ptr<xDialog> dialog(d.make(Win()));
-            Run(*dialog, d.title, [&](GtkWidget* pWindow) {
-                auto* pSpin = Control<xSpinButton>(pWindow, *dialog, d.nSpinID);
-                ASSERT_NE(pSpin, nullptr);
-                if (std::string(d.title) == "Poster" && c.sStored == 1200) {
-                    EXPECT_EQ(SpinText(pSpin), "25");  // the overlap's range ends at 25.4 mm
-                } else {
-                    EXPECT_EQ(SpinText(pSpin), c.shown);
-                }
-            }, Ending::Cancel);
+            Run(
+                *dialog, d.title,
+                [&](GtkWidget* pWindow) {
+                    auto* pSpin = Control<xSpinButton>(pWindow, *dialog, d.nSpinID);
+                    ASSERT_NE(pSpin, nullptr);
+                    if (std::string(d.title) == "Poster" && c.sStored == 1200) {
+                        EXPECT_EQ(SpinText(pSpin), "25");  // the overlap's range ends at 25.4 mm
+                    } else {
+                        EXPECT_EQ(SpinText(pSpin), c.shown);
+                    }
+                },
+                Ending::Cancel);
             EXPECT_TRUE(layouttest::SameRecord(Working(), before));
         }
     }

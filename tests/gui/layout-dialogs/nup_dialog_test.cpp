@@ -54,22 +54,25 @@ TEST_F(NupDialog, ClicksFollowTheOrderRules)
         Working().priv.dmNup = c.sNup;
         Working().priv.dmNupOrder = c.sOrder;
         CDlgNup dialog(Win());
-        Run(dialog, "Pages per Sheet", [&](GtkWidget* pWindow) {
-            Click(Control<xToggleButton>(pWindow, dialog, c.nClicked));
-            EXPECT_EQ(dialog.GetDevmode().priv.dmNup, c.sNupAfter);
-            EXPECT_EQ(dialog.GetDevmode().priv.dmNupOrder, c.sOrderAfter);
-            // The toggles show the new state: exactly the chosen layout and order are active.
-            for (int id = IDC_NUP_2UP; id <= IDC_NUP_16UP; ++id) {
-                const SHORT values[] = {2, 4, 6, 9, 16};
-                EXPECT_EQ(Active(Control<xToggleButton>(pWindow, dialog, id)), values[id] == c.sNupAfter) << id;
-            }
-            for (int id = IDC_NUP_ORDER_FIRST; id <= IDC_NUP_ORDER_LAST; ++id) {
-                const SHORT orders[] = {0, 1, 3, 2};
-                EXPECT_EQ(Active(Control<xToggleButton>(pWindow, dialog, id)),
-                          orders[id - IDC_NUP_ORDER_FIRST] == c.sOrderAfter)
-                    << id;
-            }
-        }, Ending::Ok);
+        Run(
+            dialog, "Pages per Sheet",
+            [&](GtkWidget* pWindow) {
+                Click(Control<xToggleButton>(pWindow, dialog, c.nClicked));
+                EXPECT_EQ(dialog.GetDevmode().priv.dmNup, c.sNupAfter);
+                EXPECT_EQ(dialog.GetDevmode().priv.dmNupOrder, c.sOrderAfter);
+                // The toggles show the new state: exactly the chosen layout and order are active.
+                for (int id = IDC_NUP_2UP; id <= IDC_NUP_16UP; ++id) {
+                    const SHORT values[] = {2, 4, 6, 9, 16};
+                    EXPECT_EQ(Active(Control<xToggleButton>(pWindow, dialog, id)), values[id] == c.sNupAfter) << id;
+                }
+                for (int id = IDC_NUP_ORDER_FIRST; id <= IDC_NUP_ORDER_LAST; ++id) {
+                    const SHORT orders[] = {0, 1, 3, 2};
+                    EXPECT_EQ(Active(Control<xToggleButton>(pWindow, dialog, id)),
+                              orders[id - IDC_NUP_ORDER_FIRST] == c.sOrderAfter)
+                        << id;
+                }
+            },
+            Ending::Ok);
         EXPECT_EQ(Working().priv.dmNup, c.sNupAfter);
         EXPECT_EQ(Working().priv.dmNupOrder, c.sOrderAfter);
         EXPECT_EQ(Working().priv.dmLayoutPrint, 1);
@@ -106,25 +109,29 @@ TEST_F(NupDialog, OrderTogglesAndPicturesFollowTheLayout)
         Working().priv.dmNup = c.sNup;
         Working().priv.dmNupOrder = 0;
         CDlgNup dialog(Win());
-        Run(dialog, "Pages per Sheet", [&](GtkWidget* pWindow) {
-            EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 0)), c.nTwoUpPicture);
-            EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 1)), 2212);
-            EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 2)), c.nSixUpPicture);
-            EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 3)), 2215);
-            EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 4)), 2218);
-            for (int i = 0; i < 4; ++i) {
-                xToggleButton* pOrder = Control<xToggleButton>(pWindow, dialog, IDC_NUP_ORDER_FIRST + i);
-                EXPECT_EQ(Visible(pOrder), c.nOrderPictures[i] != 0) << "order toggle " << 6 + i;
-                if (c.nOrderPictures[i] != 0) {
-                    EXPECT_EQ(PictureOf(pOrder), c.nOrderPictures[i]) << "order toggle " << 6 + i;
+        Run(
+            dialog, "Pages per Sheet",
+            [&](GtkWidget* pWindow) {
+                EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 0)), c.nTwoUpPicture);
+                EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 1)), 2212);
+                EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 2)), c.nSixUpPicture);
+                EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 3)), 2215);
+                EXPECT_EQ(PictureOf(Control<xToggleButton>(pWindow, dialog, 4)), 2218);
+                for (int i = 0; i < 4; ++i) {
+                    xToggleButton* pOrder = Control<xToggleButton>(pWindow, dialog, IDC_NUP_ORDER_FIRST + i);
+                    EXPECT_EQ(Visible(pOrder), c.nOrderPictures[i] != 0) << "order toggle " << 6 + i;
+                    if (c.nOrderPictures[i] != 0) {
+                        EXPECT_EQ(PictureOf(pOrder), c.nOrderPictures[i]) << "order toggle " << 6 + i;
+                    }
                 }
-            }
-            for (int id = IDC_NUP_2UP; id <= IDC_NUP_16UP; ++id) {
-                EXPECT_EQ(Active(Control<xToggleButton>(pWindow, dialog, id)), (c.sNup == 2 && id == 0) ||
-                          (c.sNup == 4 && id == 1) || (c.sNup == 6 && id == 2) || (c.sNup == 9 && id == 3) ||
-                          (c.sNup == 16 && id == 4)) << id;
-            }
-        }, Ending::Cancel);
+                for (int id = IDC_NUP_2UP; id <= IDC_NUP_16UP; ++id) {
+                    EXPECT_EQ(Active(Control<xToggleButton>(pWindow, dialog, id)),
+                              (c.sNup == 2 && id == 0) || (c.sNup == 4 && id == 1) || (c.sNup == 6 && id == 2) ||
+                                  (c.sNup == 9 && id == 3) || (c.sNup == 16 && id == 4))
+                        << id;
+                }
+            },
+            Ending::Cancel);
         Working() = before;
     }
 }
@@ -134,16 +141,19 @@ TEST_F(NupDialog, SwitchingTo2UpHidesTheVerticalOrdersAndBack)
     Load("colour");
     Working().priv.dmNup = 4;
     CDlgNup dialog(Win());
-    Run(dialog, "Pages per Sheet", [&](GtkWidget* pWindow) {
-        auto order = [&](int id) { return Control<xToggleButton>(pWindow, dialog, id); };
-        EXPECT_TRUE(Visible(order(7)) && Visible(order(9)));
-        Click(Control<xToggleButton>(pWindow, dialog, IDC_NUP_2UP));
-        EXPECT_TRUE(Visible(order(6)) && Visible(order(8)));
-        EXPECT_FALSE(Visible(order(7)) || Visible(order(9)));
-        Click(Control<xToggleButton>(pWindow, dialog, 3));
-        EXPECT_TRUE(Visible(order(7)) && Visible(order(9)));
-        EXPECT_EQ(PictureOf(order(6)), 2290);
-    }, Ending::Cancel);
+    Run(
+        dialog, "Pages per Sheet",
+        [&](GtkWidget* pWindow) {
+            auto order = [&](int id) { return Control<xToggleButton>(pWindow, dialog, id); };
+            EXPECT_TRUE(Visible(order(7)) && Visible(order(9)));
+            Click(Control<xToggleButton>(pWindow, dialog, IDC_NUP_2UP));
+            EXPECT_TRUE(Visible(order(6)) && Visible(order(8)));
+            EXPECT_FALSE(Visible(order(7)) || Visible(order(9)));
+            Click(Control<xToggleButton>(pWindow, dialog, 3));
+            EXPECT_TRUE(Visible(order(7)) && Visible(order(9)));
+            EXPECT_EQ(PictureOf(order(6)), 2290);
+        },
+        Ending::Cancel);
 }
 
 TEST_F(NupDialog, OkWritesTheCopyAndTheLayoutMode)
@@ -155,24 +165,27 @@ TEST_F(NupDialog, OkWritesTheCopyAndTheLayoutMode)
     Working().priv.dmNupBorder = 0;
     DRVDEVMODE expected = Working();
     CDlgNup dialog(Win());
-    Run(dialog, "Pages per Sheet", [&](GtkWidget* pWindow) {
-        auto* pBorder = Control<xComboBox>(pWindow, dialog, IDC_NUP_BORDER);
-        ASSERT_NE(pBorder, nullptr);
-        EXPECT_EQ(pBorder->GetCount(), 2);
-        EXPECT_EQ(SelectedValue(pBorder), 0);
-        auto* pOutput = Control<xComboBox>(pWindow, dialog, IDC_NUP_OUTPUTPAPER);
-        ASSERT_NE(pOutput, nullptr);
-        EXPECT_EQ(SelectedValue(pOutput), expected.priv.dmOutputPaperSize);
-        Click(Control<xToggleButton>(pWindow, dialog, 3));
-        Click(Control<xToggleButton>(pWindow, dialog, 9));
-        ChooseValue(pBorder, 1);
-        // Any listed paper other than the one selected.
-        const long lOther = reinterpret_cast<intptr_t>(pOutput->GetItemData(pOutput->GetCount() - 1));
-        ChooseValue(pOutput, lOther);
-        expected.priv.dmOutputPaperSize = static_cast<SHORT>(lOther);
-        // Nothing reaches the working settings before OK.
-        EXPECT_EQ(Working().priv.dmNup, 4);
-    }, Ending::Ok);
+    Run(
+        dialog, "Pages per Sheet",
+        [&](GtkWidget* pWindow) {
+            auto* pBorder = Control<xComboBox>(pWindow, dialog, IDC_NUP_BORDER);
+            ASSERT_NE(pBorder, nullptr);
+            EXPECT_EQ(pBorder->GetCount(), 2);
+            EXPECT_EQ(SelectedValue(pBorder), 0);
+            auto* pOutput = Control<xComboBox>(pWindow, dialog, IDC_NUP_OUTPUTPAPER);
+            ASSERT_NE(pOutput, nullptr);
+            EXPECT_EQ(SelectedValue(pOutput), expected.priv.dmOutputPaperSize);
+            Click(Control<xToggleButton>(pWindow, dialog, 3));
+            Click(Control<xToggleButton>(pWindow, dialog, 9));
+            ChooseValue(pBorder, 1);
+            // Any listed paper other than the one selected.
+            const long lOther = reinterpret_cast<intptr_t>(pOutput->GetItemData(pOutput->GetCount() - 1));
+            ChooseValue(pOutput, lOther);
+            expected.priv.dmOutputPaperSize = static_cast<SHORT>(lOther);
+            // Nothing reaches the working settings before OK.
+            EXPECT_EQ(Working().priv.dmNup, 4);
+        },
+        Ending::Ok);
     expected.priv.dmLayoutPrint = 1;
     expected.priv.dmNup = 9;
     expected.priv.dmNupOrder = 2;
@@ -187,12 +200,16 @@ TEST_F(NupDialog, EveryOtherEndingLeavesTheSettingsAsTheyWere)
         SCOPED_TRACE(layouttest::EndingName(ending));
         const DRVDEVMODE before = Working();
         CDlgNup dialog(Win());
-        EXPECT_EQ(Run(dialog, "Pages per Sheet", [&](GtkWidget* pWindow) {
-            Click(Control<xToggleButton>(pWindow, dialog, 4));
-            Click(Control<xToggleButton>(pWindow, dialog, 8));
-            ChooseValue(Control<xComboBox>(pWindow, dialog, IDC_NUP_BORDER), 1);
-            EXPECT_EQ(dialog.GetDevmode().priv.dmNup, 16);
-        }, ending), IDCANCEL);
+        EXPECT_EQ(Run(
+                      dialog, "Pages per Sheet",
+                      [&](GtkWidget* pWindow) {
+                          Click(Control<xToggleButton>(pWindow, dialog, 4));
+                          Click(Control<xToggleButton>(pWindow, dialog, 8));
+                          ChooseValue(Control<xComboBox>(pWindow, dialog, IDC_NUP_BORDER), 1);
+                          EXPECT_EQ(dialog.GetDevmode().priv.dmNup, 16);
+                      },
+                      ending),
+                  IDCANCEL);
         EXPECT_TRUE(SameRecord(Working(), before));
     }
 }
@@ -203,13 +220,16 @@ TEST_F(NupDialog, ScreenshotOnTheColourModel)
     Working().priv.dmNup = 4;
     Working().priv.dmNupOrder = 1;
     CDlgNup dialog(Win());
-    Run(dialog, "Pages per Sheet", [&](GtkWidget* pWindow) {
-        EXPECT_NE(orvgui::SaveScreenshot(pWindow, "layout-nup-colour"), "");
-        const std::vector<std::string> labels = Labels(pWindow);
-        for (const char* text : {"Pages per Sheet", "Page Order", "Page Border :", "Output Paper Size :"}) {
-            EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
-        }
-    }, Ending::Cancel);
+    Run(
+        dialog, "Pages per Sheet",
+        [&](GtkWidget* pWindow) {
+            EXPECT_NE(orvgui::SaveScreenshot(pWindow, "layout-nup-colour"), "");
+            const std::vector<std::string> labels = Labels(pWindow);
+            for (const char* text : {"Pages per Sheet", "Page Order", "Page Border :", "Output Paper Size :"}) {
+                EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
+            }
+        },
+        Ending::Cancel);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ TEST_F(PosterDialog, TilesTheLayoutDoesNotOfferBecome2x2)
     struct Case {
         SHORT sOrientation, sX, sY, sOpenX, sOpenY;
     } cases[] = {
+        // clang-format off
         {2, 1, 2, 2, 2},  // 1 x 2 is the portrait style
         {1, 2, 1, 2, 2},  // 2 x 1 the landscape one
         {1, 1, 2, 1, 2},
@@ -45,6 +46,7 @@ TEST_F(PosterDialog, TilesTheLayoutDoesNotOfferBecome2x2)
         {1, 3, 3, 3, 3},
         {1, 5, 5, 2, 2},
         {1, 0, -3, 2, 2},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sX << " x " << c.sY << ", orientation " << c.sOrientation);
@@ -54,13 +56,16 @@ TEST_F(PosterDialog, TilesTheLayoutDoesNotOfferBecome2x2)
         CDlgPoster dialog(Win());
         EXPECT_EQ(dialog.GetDevmode().priv.dmPosterX, c.sOpenX);
         EXPECT_EQ(dialog.GetDevmode().priv.dmPosterY, c.sOpenY);
-        Run(dialog, "Poster", [&](GtkWidget* pWindow) {
-            // Exactly the toggle of the opening pair is active.
-            const int nActive = c.sOpenX == 3 ? 2 : (c.sOpenX == 2 && c.sOpenY == 2) ? 1 : 0;
-            for (int id = IDC_POSTER_1X2; id <= IDC_POSTER_4X4; ++id) {
-                EXPECT_EQ(Active(Control<xToggleButton>(pWindow, dialog, id)), id == nActive) << id;
-            }
-        }, Ending::Cancel);
+        Run(
+            dialog, "Poster",
+            [&](GtkWidget* pWindow) {
+                // Exactly the toggle of the opening pair is active.
+                const int nActive = c.sOpenX == 3 ? 2 : (c.sOpenX == 2 && c.sOpenY == 2) ? 1 : 0;
+                for (int id = IDC_POSTER_1X2; id <= IDC_POSTER_4X4; ++id) {
+                    EXPECT_EQ(Active(Control<xToggleButton>(pWindow, dialog, id)), id == nActive) << id;
+                }
+            },
+            Ending::Cancel);
     }
 }
 
@@ -82,12 +87,15 @@ TEST_F(PosterDialog, StyleTogglesSetTheTilesForTheOrientation)
         Working().priv.dmPosterX = 2;
         Working().priv.dmPosterY = 2;
         CDlgPoster dialog(Win());
-        Run(dialog, "Poster", [&](GtkWidget* pWindow) {
-            auto* pToggle = Control<xToggleButton>(pWindow, dialog, c.nClicked);
-            EXPECT_EQ(PictureOf(pToggle), c.nPicture);
-            Click(pToggle);
-            EXPECT_TRUE(Active(pToggle));
-        }, Ending::Ok);
+        Run(
+            dialog, "Poster",
+            [&](GtkWidget* pWindow) {
+                auto* pToggle = Control<xToggleButton>(pWindow, dialog, c.nClicked);
+                EXPECT_EQ(PictureOf(pToggle), c.nPicture);
+                Click(pToggle);
+                EXPECT_TRUE(Active(pToggle));
+            },
+            Ending::Ok);
         EXPECT_EQ(Working().priv.dmPosterX, c.sX);
         EXPECT_EQ(Working().priv.dmPosterY, c.sY);
         EXPECT_EQ(Working().priv.dmLayoutPrint, 4);
@@ -99,7 +107,7 @@ TEST_F(PosterDialog, StyleTogglesSetTheTilesForTheOrientation)
 struct LimitCase {
     const char* about;
     SHORT sPaper, sOrientation, sDpi;
-    SHORT sFirst, sSecond;   // the limits worked out by hand
+    SHORT sFirst, sSecond;  // the limits worked out by hand
     bool bSensitive[4];     // 1 x 2 (first >= 1, second >= 2), 2 x 2, 3 x 3, 4 x 4
 };
 
@@ -129,12 +137,15 @@ TEST_F(PosterDialog, StylesAreSensitiveByTheTilesThePrinterCanJoin)
         ASSERT_NE(Info()->pKinsokuList->GetMaxPosterTiles(&dialog.GetDevmode(), &sFirst, &sSecond), 0);
         EXPECT_EQ(sFirst, c.sFirst);
         EXPECT_EQ(sSecond, c.sSecond);
-        Run(dialog, "Poster", [&](GtkWidget* pWindow) {
-            for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(Sensitive(Control<xToggleButton>(pWindow, dialog, IDC_POSTER_1X2 + i)), c.bSensitive[i])
-                    << "style " << i;
-            }
-        }, Ending::Cancel);
+        Run(
+            dialog, "Poster",
+            [&](GtkWidget* pWindow) {
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_EQ(Sensitive(Control<xToggleButton>(pWindow, dialog, IDC_POSTER_1X2 + i)), c.bSensitive[i])
+                        << "style " << i;
+                }
+            },
+            Ending::Cancel);
     }
 }
 
@@ -151,14 +162,17 @@ TEST_F(PosterDialog, AnOverlapAsLargeAsTheTileLeavesTheStylesAsTheyAre)
         SetPage(9, 1, 600, sOverlap);
         EXPECT_EQ(Info()->pKinsokuList->GetMaxPosterTiles(&Working(), &sFirst, &sSecond), 0);
         CDlgPoster dialog(Win());
-        Run(dialog, "Poster", [&](GtkWidget* pWindow) {
-            for (int id = IDC_POSTER_1X2; id <= IDC_POSTER_4X4; ++id) {
-                EXPECT_TRUE(Sensitive(Control<xToggleButton>(pWindow, dialog, id))) << id;
-            }
-            // A style can still be chosen.
-            Click(Control<xToggleButton>(pWindow, dialog, IDC_POSTER_3X3));
-            EXPECT_EQ(dialog.GetDevmode().priv.dmPosterX, 3);
-        }, Ending::Cancel);
+        Run(
+            dialog, "Poster",
+            [&](GtkWidget* pWindow) {
+                for (int id = IDC_POSTER_1X2; id <= IDC_POSTER_4X4; ++id) {
+                    EXPECT_TRUE(Sensitive(Control<xToggleButton>(pWindow, dialog, id))) << id;
+                }
+                // A style can still be chosen.
+                Click(Control<xToggleButton>(pWindow, dialog, IDC_POSTER_3X3));
+                EXPECT_EQ(dialog.GetDevmode().priv.dmPosterX, 3);
+            },
+            Ending::Cancel);
     }
 }
 
@@ -170,13 +184,16 @@ TEST_F(PosterDialog, ScreenshotOnTheColourModel)
     Working().priv.dmPosterX = 2;
     Working().priv.dmPosterY = 2;
     CDlgPoster dialog(Win());
-    Run(dialog, "Poster", [&](GtkWidget* pWindow) {
-        EXPECT_NE(orvgui::SaveScreenshot(pWindow, "layout-poster-colour"), "");
-        const std::vector<std::string> labels = Labels(pWindow);
-        for (const char* text : {"Style ", "Overlap :", "(0.0 - 1.0 in.)", "Output Paper Size :"}) {
-            EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
-        }
-    }, Ending::Cancel);
+    Run(
+        dialog, "Poster",
+        [&](GtkWidget* pWindow) {
+            EXPECT_NE(orvgui::SaveScreenshot(pWindow, "layout-poster-colour"), "");
+            const std::vector<std::string> labels = Labels(pWindow);
+            for (const char* text : {"Style ", "Overlap :", "(0.0 - 1.0 in.)", "Output Paper Size :"}) {
+                EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
+            }
+        },
+        Ending::Cancel);
 }
 
 }  // namespace

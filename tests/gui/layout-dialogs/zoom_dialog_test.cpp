@@ -67,24 +67,27 @@ TEST_F(ZoomDialog, RangeFollowsTheModelThePaperAndTheResolution)
         Working().dm.dmPrintQuality = c.sDpi;
         Working().priv.dmScaleTo = c.sScale;
         CDlgZoom dialog(Win());
-        Run(dialog, "Zoom", [&](GtkWidget* pWindow) {
-            const std::vector<std::string> labels = Labels(pWindow);
-            EXPECT_NE(std::find(labels.begin(), labels.end(), c.label), labels.end()) << c.label;
-            auto* pSpin = Control<xSpinButton>(pWindow, dialog, IDC_ZOOM_SCALE);
-            ASSERT_NE(pSpin, nullptr);
-            double dMin = 0, dMax = 0;
-            gtk_spin_button_get_range(GTK_SPIN_BUTTON(pSpin->GetGtkWidget()), &dMin, &dMax);
-            EXPECT_EQ(dMin, c.nMin);
-            EXPECT_EQ(dMax, c.nMax);
-            EXPECT_EQ(pSpin->GetValueInt(), c.sScaleShown);
-            const SHORT sCopy = dialog.GetDevmode().priv.dmScaleTo;
-            EXPECT_EQ(sCopy, std::string(c.about) == "unknown paper" ? c.sScale : c.sScaleShown);
-            // The largest zoom can be chosen and is stored (where the spin can still move).
-            if (c.nMin < c.nMax) {
-                SetSpin(pSpin, 1000);
-                EXPECT_EQ(dialog.GetDevmode().priv.dmScaleTo, c.nMax);
-            }
-        }, Ending::Cancel);
+        Run(
+            dialog, "Zoom",
+            [&](GtkWidget* pWindow) {
+                const std::vector<std::string> labels = Labels(pWindow);
+                EXPECT_NE(std::find(labels.begin(), labels.end(), c.label), labels.end()) << c.label;
+                auto* pSpin = Control<xSpinButton>(pWindow, dialog, IDC_ZOOM_SCALE);
+                ASSERT_NE(pSpin, nullptr);
+                double dMin = 0, dMax = 0;
+                gtk_spin_button_get_range(GTK_SPIN_BUTTON(pSpin->GetGtkWidget()), &dMin, &dMax);
+                EXPECT_EQ(dMin, c.nMin);
+                EXPECT_EQ(dMax, c.nMax);
+                EXPECT_EQ(pSpin->GetValueInt(), c.sScaleShown);
+                const SHORT sCopy = dialog.GetDevmode().priv.dmScaleTo;
+                EXPECT_EQ(sCopy, std::string(c.about) == "unknown paper" ? c.sScale : c.sScaleShown);
+                // The largest zoom can be chosen and is stored (where the spin can still move).
+                if (c.nMin < c.nMax) {
+                    SetSpin(pSpin, 1000);
+                    EXPECT_EQ(dialog.GetDevmode().priv.dmScaleTo, c.nMax);
+                }
+            },
+            Ending::Cancel);
         Working() = before;
     }
 }
@@ -97,16 +100,19 @@ TEST_F(ZoomDialog, PositionsAndZoomReachTheSettingsOnOk)
         Working().priv.dmAlign = 4;
         Working().priv.dmScaleTo = 100;
         CDlgZoom dialog(Win());
-        Run(dialog, "Zoom", [&](GtkWidget* pWindow) {
-            EXPECT_TRUE(Active(Control<xToggleButton>(pWindow, dialog, 4)));
-            Click(Control<xToggleButton>(pWindow, dialog, n));
-            for (int i = 0; i < 9; ++i) {
-                auto* pToggle = Control<xToggleButton>(pWindow, dialog, i);
-                EXPECT_EQ(Active(pToggle), i == n) << i;
-                EXPECT_EQ(PictureOf(pToggle), 2240 + i) << i;
-            }
-            SetSpin(Control<xSpinButton>(pWindow, dialog, IDC_ZOOM_SCALE), 150 + n);
-        }, Ending::Ok);
+        Run(
+            dialog, "Zoom",
+            [&](GtkWidget* pWindow) {
+                EXPECT_TRUE(Active(Control<xToggleButton>(pWindow, dialog, 4)));
+                Click(Control<xToggleButton>(pWindow, dialog, n));
+                for (int i = 0; i < 9; ++i) {
+                    auto* pToggle = Control<xToggleButton>(pWindow, dialog, i);
+                    EXPECT_EQ(Active(pToggle), i == n) << i;
+                    EXPECT_EQ(PictureOf(pToggle), 2240 + i) << i;
+                }
+                SetSpin(Control<xSpinButton>(pWindow, dialog, IDC_ZOOM_SCALE), 150 + n);
+            },
+            Ending::Ok);
         EXPECT_EQ(Working().priv.dmAlign, n);
         EXPECT_EQ(Working().priv.dmScaleTo, 150 + n);
         EXPECT_EQ(Working().priv.dmLayoutPrint, 16);
@@ -119,13 +125,16 @@ TEST_F(ZoomDialog, ScreenshotOnTheColourModel)
     Working().priv.dmScaleTo = 125;
     Working().priv.dmAlign = 4;
     CDlgZoom dialog(Win());
-    Run(dialog, "Zoom", [&](GtkWidget* pWindow) {
-        EXPECT_NE(orvgui::SaveScreenshot(pWindow, "layout-zoom-colour"), "");
-        const std::vector<std::string> labels = Labels(pWindow);
-        for (const char* text : {"Zoom :", "(25 - 400 %)", "Image Position", "Output Paper Size :"}) {
-            EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
-        }
-    }, Ending::Cancel);
+    Run(
+        dialog, "Zoom",
+        [&](GtkWidget* pWindow) {
+            EXPECT_NE(orvgui::SaveScreenshot(pWindow, "layout-zoom-colour"), "");
+            const std::vector<std::string> labels = Labels(pWindow);
+            for (const char* text : {"Zoom :", "(25 - 400 %)", "Image Position", "Output Paper Size :"}) {
+                EXPECT_NE(std::find(labels.begin(), labels.end(), text), labels.end()) << text;
+            }
+        },
+        Ending::Cancel);
 }
 
 }  // namespace

@@ -210,14 +210,14 @@ TEST_P(OutputOptionsEnd, LeavesTheSettingsByteForByte)
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, OutputOptionsEnd,
-    ::testing::Values(
-        EndCase{"Cancel", [](GtkWindow* dialog) { orvgui::ClickResponse(GTK_WIDGET(dialog), IDCANCEL); }},
-        EndCase{"Escape",
-                [](GtkWindow* dialog) {
-                    orvgui::GiveFocus(GTK_WIDGET(dialog));
-                    orvgui::PressKey(GTK_WIDGET(dialog), GDK_Escape);
-                }},
-        EndCase{"WindowManagerClose", [](GtkWindow* dialog) { orvgui::CloseByWindowManager(GTK_WIDGET(dialog)); }}),
+    ::testing::Values(EndCase{"Cancel", [](GtkWindow* dialog) { orvgui::ClickResponse(GTK_WIDGET(dialog), IDCANCEL); }},
+                      EndCase{"Escape",
+                              [](GtkWindow* dialog) {
+                                  orvgui::GiveFocus(GTK_WIDGET(dialog));
+                                  orvgui::PressKey(GTK_WIDGET(dialog), GDK_Escape);
+                              }},
+                      EndCase{"WindowManagerClose",
+                              [](GtkWindow* dialog) { orvgui::CloseByWindowManager(GTK_WIDGET(dialog)); }}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

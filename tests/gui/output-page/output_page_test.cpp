@@ -85,8 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
         OfferCase{"Mono", "GM4150", {}, {}, false, false, false, false, false, true, true},
         // Neither driver copies nor blank pages: no Output Options button.
         OfferCase{"Minimal", "GM1000", {}, {}, false, false, false, false, false, false, false},
-        OfferCase{"ColourWithoutFeatureWords", "GC7350", ColourOptions(), {{{38, nullptr}, {56, nullptr}}}, false, true,
-                  true, true, true, true, false}),
+        OfferCase{"ColourWithoutFeatureWords",
+                  "GC7350",
+                  ColourOptions(),
+                  {{{38, nullptr}, {56, nullptr}}},
+                  false,
+                  true,
+                  true,
+                  true,
+                  true,
+                  true,
+                  false}),
     [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OutputPageTest, OneSortModeHidesTheRowEvenWhenTheSettingsOfferSorting)
@@ -125,15 +134,15 @@ TEST_P(CopiesRange, ComesFromTheModelsLimit)
     EXPECT_EQ(gtk_entry_get_max_length(GTK_ENTRY(Widget(IDC_OUTPUT_COPIES))), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, CopiesRange,
-    ::testing::Values(RangeCase{"ModelLimit", {{{23, RawSection({250, 1})}}}, "(1 - 250)", 250},
-                      RangeCase{"NoLimit", {{{23, nullptr}}}, "(1 - 999)", 999},
-                      // Limits below one copy would leave no copy count at all (and GTK refuses
-                      // an empty range): the default stays. 0xFFFF is -1 as a signed 16-bit word.
-                      RangeCase{"ZeroLimit", {{{23, RawSection({0, 1})}}}, "(1 - 999)", 999},
-                      RangeCase{"NegativeLimit", {{{23, RawSection({0xFFFF, 1})}}}, "(1 - 999)", 999}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Limits, CopiesRange,
+                         ::testing::Values(RangeCase{"ModelLimit", {{{23, RawSection({250, 1})}}}, "(1 - 250)", 250},
+                                           RangeCase{"NoLimit", {{{23, nullptr}}}, "(1 - 999)", 999},
+                                           // Limits below one copy would leave no copy count at all (and GTK refuses
+                                           // an empty range): the default stays. 0xFFFF is -1 as a signed 16-bit word.
+                                           RangeCase{"ZeroLimit", {{{23, RawSection({0, 1})}}}, "(1 - 999)", 999},
+                                           RangeCase{
+                                               "NegativeLimit", {{{23, RawSection({0xFFFF, 1})}}}, "(1 - 999)", 999}),
+                         [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OutputPageTest, MonoModelShowsItsRangeToo)
 {
@@ -202,8 +211,8 @@ TEST_F(PageControls, EachControlWritesItsField)
          [](const DRVDEVMODE& dm) { return long(dm.priv.dmReverseOrder); }, 1},
         {"reverse off", [](OutputPageTest& t) { t.Click(IDC_OUTPUT_REVERSE); },
          [](const DRVDEVMODE& dm) { return long(dm.priv.dmReverseOrder); }, 0},
-        {"copies", [](OutputPageTest& t) { t.SetCopies(7); },
-         [](const DRVDEVMODE& dm) { return long(dm.dm.dmCopies); }, 7},
+        {"copies", [](OutputPageTest& t) { t.SetCopies(7); }, [](const DRVDEVMODE& dm) { return long(dm.dm.dmCopies); },
+         7},
     });
 }
 

@@ -3,7 +3,6 @@
 #include "gui/kit/Screenshot.h"
 #include "gui/widgets/xList.h"
 
-
 namespace guitest {
 
 void Pump(int ms)

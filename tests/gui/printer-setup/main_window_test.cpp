@@ -163,7 +163,8 @@ TEST_F(MainWindow, NoQueueGivesAnEmptyListAndNoPages)
 TEST_F(MainWindow, UnboundLibcupsIsReportedAndListsNothing)
 {
     MessageBoxAnswers boxes({IDOK});
-    cups = std::make_unique<FakeCups>(std::vector<FakeDest>{{"colour", WriteSamplePpd(ppds, "GC7350", "c.ppd", kUtility)}});
+    cups = std::make_unique<FakeCups>(
+        std::vector<FakeDest>{{"colour", WriteSamplePpd(ppds, "GC7350", "c.ppd", kUtility)}});
     app = std::make_unique<TestApp>(tagCUPSFUNC{});
     ASSERT_NE(app->Start(), 0);
     EXPECT_EQ(boxes.Texts().size(), 1u) << "the user is told";
@@ -177,7 +178,8 @@ TEST_F(MainWindow, AFailedLoadEndsWithNothingLoaded)
     {
         MessageBoxAnswers boxes({IDOK});
         Select("broken");
-        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Cannot find the necessary files.\r\nInstall the printer driver again."}));
+        EXPECT_EQ(boxes.Texts(),
+                  (std::vector<std::string>{"Cannot find the necessary files.\r\nInstall the printer driver again."}));
     }
     EXPECT_EQ(Win()->GetDialogInfo(), nullptr);
     EXPECT_EQ(Win()->GetLoadedName(), nullptr);
@@ -396,10 +398,13 @@ std::string CustomPaperPpd(const orvtest::ScratchDir& dir)
     std::string text = setuptest::ReadText(WriteSamplePpd(dir, "GC7350", "base.ppd", kUtility));
     const std::string close = "*CloseUI: *PageSize";
     text.insert(text.find(close),
-                "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice %% ID=457\"\n"
-                "*PageSize userpaper458/Card 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% ID=458\"\n");
-    text += "*ImageableArea userpaper457/Label: \"12 12 271 413\"\n*PaperDimension userpaper457/Label: \"283 425\"\n"
-            "*ImageableArea userpaper458/Card: \"12 12 276 420\"\n*PaperDimension userpaper458/Card: \"288 432\"\n";
+                "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice "
+                "%% ID=457\"\n"
+                "*PageSize userpaper458/Card 4.00 x 6.00 in: \"<</PageSize[288 432]/ImagingBBox null>>setpagedevice %% "
+                "ID=458\"\n");
+    text +=
+        "*ImageableArea userpaper457/Label: \"12 12 271 413\"\n*PaperDimension userpaper457/Label: \"283 425\"\n"
+        "*ImageableArea userpaper458/Card: \"12 12 276 420\"\n*PaperDimension userpaper458/Card: \"288 432\"\n";
     return dir.WriteFile("custom.ppd", text);
 }
 

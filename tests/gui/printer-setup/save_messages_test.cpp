@@ -104,7 +104,8 @@ TEST_F(SaveMessages, TheQueuesHalfFailedForAReasonTheUserIsTold)
 // message names the directory and its owner (in Japanese here, as a Japanese desktop shows it).
 TEST_F(SaveMessages, ASquattedDirectoryIsNamedWithItsOwnerAndTheQueueIsLeftAlone)
 {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the directory to another user";
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give the directory to another user";
     for (const char* lang : {"C", "ja_JP.UTF-8"}) {
         SCOPED_TRACE(lang);
         orvtest::ScopedEnv language("LANG", lang);
@@ -113,14 +114,16 @@ TEST_F(SaveMessages, ASquattedDirectoryIsNamedWithItsOwnerAndTheQueueIsLeftAlone
         fs::remove(tree.CompanionLog());
         fs::create_directories(tree.ConfDir());
         ASSERT_EQ(chown(tree.ConfDir().c_str(), 65534, 65534), 0);  // "nobody"
-        const std::string text =
-            SaveAndCapture(std::string("save-directory-of-another-user") + (std::string(lang) == "C" ? "" : "-ja"), false);
+        const std::string text = SaveAndCapture(
+            std::string("save-directory-of-another-user") + (std::string(lang) == "C" ? "" : "-ja"), false);
         if (std::string(lang) == "C") {
-            EXPECT_EQ(text, "Cannot save data.\n\nNothing was saved: your saved settings and the printer's defaults "
-                            "are as they were.\n\nThe folder \"" + tree.ConfDir() +
-                                "\" belongs to the user \"nobody\", not to you, so your settings cannot be kept "
-                                "there. Only that user or the administrator (root) can remove it; save again once "
-                                "it is gone.");
+            EXPECT_EQ(text,
+                      "Cannot save data.\n\nNothing was saved: your saved settings and the printer's defaults "
+                      "are as they were.\n\nThe folder \"" +
+                          tree.ConfDir() +
+                          "\" belongs to the user \"nobody\", not to you, so your settings cannot be kept "
+                          "there. Only that user or the administrator (root) can remove it; save again once "
+                          "it is gone.");
         } else {
             EXPECT_EQ(text.rfind("データを保存できません。\n\n", 0), 0u) << text;
             EXPECT_NE(text.find("\"" + tree.ConfDir() + "\""), std::string::npos) << text;

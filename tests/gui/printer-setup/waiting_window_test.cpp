@@ -279,11 +279,11 @@ TEST_F(WaitingWindow, AQueueWhoseModelDataIsMissingSaysSoAndKeepsTheLayout)
 
 TEST_F(WaitingWindow, AStartFetchesEachQueuesPpdOnce)
 {
-    cups = std::make_unique<FakeCups>(std::vector<setuptest::FakeDest>{
-        {"colour", WriteSamplePpd(scratch, "GC7350", "c.ppd", kUtility)},
-        {"foreign", WriteSamplePpd(scratch, "GC7350", "f.ppd", "")},
-        {"mono", WriteSamplePpd(scratch, "GM4150", "m.ppd", kUtility)},
-        {"small", WriteSamplePpd(scratch, "GM1000", "s.ppd", kUtility)}});
+    cups = std::make_unique<FakeCups>(
+        std::vector<setuptest::FakeDest>{{"colour", WriteSamplePpd(scratch, "GC7350", "c.ppd", kUtility)},
+                                         {"foreign", WriteSamplePpd(scratch, "GC7350", "f.ppd", "")},
+                                         {"mono", WriteSamplePpd(scratch, "GM4150", "m.ppd", kUtility)},
+                                         {"small", WriteSamplePpd(scratch, "GM1000", "s.ppd", kUtility)}});
     app = std::make_unique<TestApp>(*cups->Table());
     ASSERT_NE(app->Start(), 0);
     ASSERT_STREQ(Win()->GetLoadedName(), "colour");

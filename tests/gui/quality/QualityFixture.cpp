@@ -26,11 +26,11 @@ std::string PhotoModePpd(const orvtest::ScratchDir& dir)
 
 void SetupWindow::StartOn(const std::string& queue)
 {
-    cups = std::make_unique<setuptest::FakeCups>(std::vector<setuptest::FakeDest>{
-        {"colour", setuptest::WriteSamplePpd(ppds, "GC7350", "colour.ppd", kUtility)},
-        {"mono", setuptest::WriteSamplePpd(ppds, "GM4150", "mono.ppd", kUtility)},
-        {"photo", PhotoModePpd(ppds)},
-        {"small", setuptest::WriteSamplePpd(ppds, "GM1000", "small.ppd", kUtility)}});
+    cups = std::make_unique<setuptest::FakeCups>(
+        std::vector<setuptest::FakeDest>{{"colour", setuptest::WriteSamplePpd(ppds, "GC7350", "colour.ppd", kUtility)},
+                                         {"mono", setuptest::WriteSamplePpd(ppds, "GM4150", "mono.ppd", kUtility)},
+                                         {"photo", PhotoModePpd(ppds)},
+                                         {"small", setuptest::WriteSamplePpd(ppds, "GM1000", "small.ppd", kUtility)}});
     ASSERT_NE(cups->Table()->handle, nullptr);
     app = std::make_unique<guitest::TestApp>(*cups->Table());
     ASSERT_NE(app->Start(), 0);

@@ -126,9 +126,11 @@ struct ColorDialog : qualitytest::SetupWindow {
     {
         std::vector<std::string> tabs;
         xNoteBook* notebook = dialog->GetNoteBook();
-        for (int i = 0; notebook != nullptr && i < gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook->GetGtkWidget())); ++i) {
+        for (int i = 0; notebook != nullptr && i < gtk_notebook_get_n_pages(GTK_NOTEBOOK(notebook->GetGtkWidget()));
+             ++i) {
             GtkNotebook* nb = GTK_NOTEBOOK(notebook->GetGtkWidget());
-            tabs.push_back(gtk_label_get_text(GTK_LABEL(gtk_notebook_get_tab_label(nb, gtk_notebook_get_nth_page(nb, i)))));
+            tabs.push_back(
+                gtk_label_get_text(GTK_LABEL(gtk_notebook_get_tab_label(nb, gtk_notebook_get_nth_page(nb, i)))));
         }
         return tabs;
     }
@@ -177,10 +179,12 @@ TEST_F(ColorDialog, SliderSpinAndFieldMoveTogether)
         SHORT CLRCTRL::*field;
     };
     const Case cases[] = {
+        // clang-format off
         {1, IDC_CLRADJ_SATURATION_SLIDER, &CLRCTRL::sSaturation}, {2, 9, &CLRCTRL::sRed},
         {2, 11, &CLRCTRL::sGreen},  {2, 13, &CLRCTRL::sBlue},   {3, 15, &CLRCTRL::sCyan},
         {3, 17, &CLRCTRL::sMagenta}, {3, 19, &CLRCTRL::sYellow}, {3, IDC_CLRADJ_BLACK_SPIN - 1, &CLRCTRL::sBlack},
         {2, IDC_CLRADJ_BRIGHTNESS_SLIDER, &CLRCTRL::sBrightness},
+        // clang-format on
     };
     StartOn("colour");
     Run(2, "Device Color", [&](GtkWindow* window) {
@@ -217,7 +221,8 @@ TEST_F(ColorDialog, TypeShowsItsRowsAndKeepsTheOthersValues)
         for (const Case& c : cases) {
             Choose(type, c.type);
             for (int r = 0; r < 8; ++r) {
-                EXPECT_EQ(IsDrawn(Slider(IDC_CLRADJ_SATURATION_SLIDER + 2 * r)), c.rowsShown[r]) << c.type << " row " << r;
+                EXPECT_EQ(IsDrawn(Slider(IDC_CLRADJ_SATURATION_SLIDER + 2 * r)), c.rowsShown[r])
+                    << c.type << " row " << r;
                 EXPECT_EQ(IsDrawn(Spin(IDC_CLRADJ_SATURATION_SPIN + 2 * r)), c.rowsShown[r]);
             }
             EXPECT_TRUE(IsDrawn(Slider(IDC_CLRADJ_BRIGHTNESS_SLIDER)));
@@ -251,8 +256,8 @@ TEST_F(ColorDialog, RestoreDefaultsResetsOnlyTheShownTypeAndBrightness)
         {2, {&CLRCTRL::sRed, &CLRCTRL::sGreen, &CLRCTRL::sBlue}},
         {3, {&CLRCTRL::sCyan, &CLRCTRL::sMagenta, &CLRCTRL::sYellow, &CLRCTRL::sBlack}},
     };
-    const std::vector<SHORT CLRCTRL::*> all = {&CLRCTRL::sSaturation, &CLRCTRL::sRed,     &CLRCTRL::sGreen,
-                                               &CLRCTRL::sBlue,       &CLRCTRL::sCyan,    &CLRCTRL::sMagenta,
+    const std::vector<SHORT CLRCTRL::*> all = {&CLRCTRL::sSaturation, &CLRCTRL::sRed,  &CLRCTRL::sGreen,
+                                               &CLRCTRL::sBlue,       &CLRCTRL::sCyan, &CLRCTRL::sMagenta,
                                                &CLRCTRL::sYellow,     &CLRCTRL::sBlack};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -266,7 +271,8 @@ TEST_F(ColorDialog, RestoreDefaultsResetsOnlyTheShownTypeAndBrightness)
         settings.wProfile = static_cast<WORD>(defaults.wProfile ^ 1);
         const CLRCTRL changed = settings;
         Run(2, "Device Color", [&](GtkWindow* window) {
-            gtk_button_clicked(GTK_BUTTON(Control<xButtonBase>(IDC_CLRADJ_ADJ_DEFAULTS, dialog->GetAdjustmentPage())->GetGtkWidget()));
+            gtk_button_clicked(
+                GTK_BUTTON(Control<xButtonBase>(IDC_CLRADJ_ADJ_DEFAULTS, dialog->GetAdjustmentPage())->GetGtkWidget()));
             Pump();
             for (auto field : all) {
                 const bool reset = std::find(c.reset.begin(), c.reset.end(), field) != c.reset.end();
@@ -450,8 +456,7 @@ TEST_F(ColorDialog, CancelEscapeAndWindowCloseLeaveTheSettingsUntouched)
                 } else {
                     Choose(Control<xComboBox>(IDC_CLRADJ_TYPE, dialog->GetAdjustmentPage()), 3);
                     MoveSlider(Slider(IDC_CLRADJ_BRIGHTNESS_SLIDER), -41);
-                    Choose(Control<xComboBox>(IDC_CLRADJ_PROFILE, dialog->GetColorSpacePage()),
-                           Working().wProfile ^ 1);
+                    Choose(Control<xComboBox>(IDC_CLRADJ_PROFILE, dialog->GetColorSpacePage()), Working().wProfile ^ 1);
                 }
                 switch (way) {
                 case Way::Cancel:

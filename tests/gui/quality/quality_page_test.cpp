@@ -113,11 +113,20 @@ TEST(QualityPictures, IndexedFromTheLowestValueOfTheWholeList)
         unsigned short picture;
     };
     const Case cases[] = {
-        {1, nodes, 2170}, {2, nodes, 2171}, {3, nodes, 2172}, {4, nodes, 2172}, {5, nodes, 0}, {0, nodes, 0},
+        {1, nodes, 2170},
+        {2, nodes, 2171},
+        {3, nodes, 2172},
+        {4, nodes, 2172},
+        {5, nodes, 0},
+        {0, nodes, 0},
         // Without a list the lowest value is 1.
-        {1, nullptr, 2170}, {4, nullptr, 2172}, {5, nullptr, 0},
+        {1, nullptr, 2170},
+        {4, nullptr, 2172},
+        {5, nullptr, 0},
         // A list starting at 2.
-        {2, &nodes[2], 2170}, {5, &nodes[2], 2172}, {6, &nodes[2], 0},
+        {2, &nodes[2], 2170},
+        {5, &nodes[2], 2172},
+        {6, &nodes[2], 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CTabQuality::QualityImage(c.value, c.list), c.picture) << c.value;
@@ -257,7 +266,8 @@ TEST_F(QualityPage, DetailOpensTheColourDialogAndOnlyOkChangesTheSettings)
         SCOPED_TRACE(answer);
         orvgui::ModalDriver driver;
         driver.OnWindow("Device Color", [&](GtkWindow* dialog) {
-            auto* brightness = dynamic_cast<xSlider*>(orvgui::FindControl(GTK_WIDGET(dialog), IDC_CLRADJ_BRIGHTNESS_SLIDER));
+            auto* brightness =
+                dynamic_cast<xSlider*>(orvgui::FindControl(GTK_WIDGET(dialog), IDC_CLRADJ_BRIGHTNESS_SLIDER));
             ASSERT_NE(brightness, nullptr);
             gtk_range_set_value(GTK_RANGE(brightness->GetGtkWidget()), 20);
             orvgui::ClickResponse(GTK_WIDGET(dialog), answer);

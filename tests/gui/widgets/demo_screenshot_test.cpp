@@ -188,7 +188,8 @@ TEST(DemoWindow, EveryControlKindIsSavedAsAPicture)
     orvgui::ModalDriver driver;
     driver.OnWindow("Pages per Sheet", [&](GtkWindow* pDialog) {
         dialogPath = orvgui::SaveScreenshot(GTK_WIDGET(pDialog), "widget-demo-dialog");
-        xMessageBox(&dialog, MB_YESNOCANCEL | MB_ICONQUESTION, nullptr, "Printer Setting is changed.\nDo you want save?");
+        xMessageBox(&dialog, MB_YESNOCANCEL | MB_ICONQUESTION, nullptr,
+                    "Printer Setting is changed.\nDo you want save?");
         orvgui::ClickResponse(GTK_WIDGET(pDialog), IDOK);
     });
     driver.OnWindow("Pages per Sheet", [&](GtkWindow* pBox) {

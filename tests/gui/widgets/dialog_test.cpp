@@ -212,16 +212,18 @@ TEST(DialogDoModal, MessageBoxOpenedFromTheDialogIsDrivenToo)
     AskingDialog dialog(&parent.window);
     ModalDriver driver;
     driver.OnWindow(kTitle, [&](GtkWindow* pWindow) { orvgui::ClickResponse(GTK_WIDGET(pWindow), IDOK); })
-        .OnWindow("Confirm", [&](GtkWindow* pBox) {
-            EXPECT_TRUE(GTK_IS_MESSAGE_DIALOG(pBox));
-            std::vector<std::string> texts = orvgui::LabelTexts(GTK_WIDGET(pBox));
-            EXPECT_NE(std::find(texts.begin(), texts.end(), "Apply 3 changes?"), texts.end());
-            orvgui::ClickResponse(GTK_WIDGET(pBox), IDNO);
-        })
-        .OnWindow(kTitle, [&](GtkWindow* pWindow) {
-            EXPECT_EQ(dialog.m_nAnswer, IDNO);
-            orvgui::ClickResponse(GTK_WIDGET(pWindow), IDOK);
-        })
+        .OnWindow("Confirm",
+                  [&](GtkWindow* pBox) {
+                      EXPECT_TRUE(GTK_IS_MESSAGE_DIALOG(pBox));
+                      std::vector<std::string> texts = orvgui::LabelTexts(GTK_WIDGET(pBox));
+                      EXPECT_NE(std::find(texts.begin(), texts.end(), "Apply 3 changes?"), texts.end());
+                      orvgui::ClickResponse(GTK_WIDGET(pBox), IDNO);
+                  })
+        .OnWindow(kTitle,
+                  [&](GtkWindow* pWindow) {
+                      EXPECT_EQ(dialog.m_nAnswer, IDNO);
+                      orvgui::ClickResponse(GTK_WIDGET(pWindow), IDOK);
+                  })
         .OnWindow("Confirm", [&](GtkWindow* pBox) { orvgui::ClickResponse(GTK_WIDGET(pBox), IDYES); });
     driver.Start();
     EXPECT_EQ(dialog.DoModal(), IDOK);

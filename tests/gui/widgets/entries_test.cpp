@@ -36,7 +36,10 @@ const FilterCase kFilterCases[] = {
     // Multi-byte characters are refused whole, whatever the flags.
     {"JapaneseRefused", 0, nullptr, "\xE3\x81\x82", ""},
     {"AccentedLatinRefused", ENTRY_FILTER_ON | ENTRY_FILTER_ALNUM, nullptr, "caf\xC3\xA9", ""},
-    {"MixedTextRefusedWhole", ENTRY_FILTER_NOSLASH, nullptr, "ab\xC3\xA9" "cd", ""},
+    {"MixedTextRefusedWhole", ENTRY_FILTER_NOSLASH, nullptr,
+     "ab\xC3\xA9"
+     "cd",
+     ""},
 };
 
 // Pasted text goes through "insert-text" as typed text does.
@@ -119,12 +122,14 @@ TEST(EntryNoWideFilter, AcceptsOneByteAtATime)
         bool bAccepted;
     };
     const Case cases[] = {
+        // clang-format off
         {ENTRY_FILTER_DIGIT, nullptr, '0', true},     {ENTRY_FILTER_DIGIT, nullptr, '9', true},
         {ENTRY_FILTER_DIGIT, nullptr, 'a', false},    {ENTRY_FILTER_ALNUM, nullptr, 'Z', true},
         {ENTRY_FILTER_ALNUM, nullptr, '_', false},    {ENTRY_FILTER_NOSLASH, nullptr, '/', false},
         {ENTRY_FILTER_NOSLASH, nullptr, '\\', true},  {ENTRY_FILTER_EXTRA, "-_", '_', true},
         {ENTRY_FILTER_EXTRA, "-_", '.', false},       {ENTRY_FILTER_EXTRA, nullptr, '-', false},
         {ENTRY_FILTER_NOSLASH | ENTRY_FILTER_EXTRA, "", '\0', false},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(EntryFilterAccepts(c.nFilter, c.extra, c.ch), c.bAccepted)

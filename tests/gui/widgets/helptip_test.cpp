@@ -36,14 +36,16 @@ TEST(HelpTipPlacement, KeptInsideTheScreenWidthOnly)
 // A tip whose delay a test can shorten.
 class QuickTip : public xHelpTip {
 public:
-    QuickTip(xWidget* pAnchor, const char* pszText, unsigned int nDelay) : xHelpTip(pAnchor, pszText, 0, GTK_STOCK_DIALOG_INFO)
+    QuickTip(xWidget* pAnchor, const char* pszText, unsigned int nDelay)
+        : xHelpTip(pAnchor, pszText, 0, GTK_STOCK_DIALOG_INFO)
     {
         m_nDelay = nDelay;
     }
 };
 
 struct AnchoredWindow {
-    AnchoredWindow(int nX, int nY) : window(nullptr), box(XORIENT_VERTICAL, FALSE, 0), anchor(nullptr, 1, "_Anchor", 0, nullptr)
+    AnchoredWindow(int nX, int nY)
+        : window(nullptr), box(XORIENT_VERTICAL, FALSE, 0), anchor(nullptr, 1, "_Anchor", 0, nullptr)
     {
         window.SetTitle("Tip Anchor");
         window.Add(&box);

@@ -34,7 +34,8 @@ std::vector<ShownButton> ShownButtons(GtkWidget* pDialog)
     for (GList* p = pChildren; p != nullptr; p = p->next) {
         GtkWidget* pButton = GTK_WIDGET(p->data);
         const char* pszLabel = gtk_button_get_label(GTK_BUTTON(pButton));
-        out.push_back({pszLabel != nullptr ? pszLabel : "", gtk_dialog_get_response_for_widget(GTK_DIALOG(pDialog), pButton)});
+        out.push_back(
+            {pszLabel != nullptr ? pszLabel : "", gtk_dialog_get_response_for_widget(GTK_DIALOG(pDialog), pButton)});
     }
     g_list_free(pChildren);
     return out;
@@ -102,7 +103,8 @@ TEST(MessageBoxStyle, EveryButtonAnswersItsOwnId)
         for (const ShownButton& button : c.buttons) {
             SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.nStyle << " button " << button);
             ModalDriver driver;
-            driver.OnWindow("Answer", [&](GtkWindow* pBox) { orvgui::ClickResponse(GTK_WIDGET(pBox), button.nResponse); });
+            driver.OnWindow("Answer",
+                            [&](GtkWindow* pBox) { orvgui::ClickResponse(GTK_WIDGET(pBox), button.nResponse); });
             driver.Start();
             EXPECT_EQ(xMessageBox(nullptr, c.nStyle, "Answer", "%s", "text"), button.nResponse);
         }
@@ -116,8 +118,9 @@ TEST(MessageBoxStyle, ClosedWithoutAButtonAnswersTheLastButton)
         int nStyle;
         int nExpected;
     };
-    const Case cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_YESNO, IDNO},
-                          {MB_YESNOCANCEL, IDCANCEL}, {MB_NOCANCEL, IDCANCEL}, {0x09, IDOK}};
+    const Case cases[] = {{MB_OK, IDOK},           {MB_OKCANCEL, IDCANCEL},
+                          {MB_YESNO, IDNO},        {MB_YESNOCANCEL, IDCANCEL},
+                          {MB_NOCANCEL, IDCANCEL}, {0x09, IDOK}};
     for (const Case& c : cases) {
         for (bool bEscape : {true, false}) {
             SCOPED_TRACE(testing::Message() << "style " << c.nStyle << (bEscape ? " Escape" : " window manager"));
@@ -144,7 +147,8 @@ TEST(MessageBoxText, FormatsTheTextAndShowsItLiterally)
         const char* expected;
     };
     const Case cases[] = {
-        {"Formatted", [] { return xMessageBox(nullptr, MB_OK, "Text", "Paper(%s,%s) not loaded in %s.", "A4", "Plain", "Tray 1"); },
+        {"Formatted",
+         [] { return xMessageBox(nullptr, MB_OK, "Text", "Paper(%s,%s) not loaded in %s.", "A4", "Plain", "Tray 1"); },
          "Paper(A4,Plain) not loaded in Tray 1."},
         // A percent sign in an argument is not formatted again.
         {"PercentInArgument", [] { return xMessageBox(nullptr, MB_OK, "Text", "%s", "100% %s %d"); }, "100% %s %d"},

@@ -53,31 +53,49 @@ std::function<void(xWidget*)> SendFocus(gboolean bIn)
 std::vector<RouteCase> RouteCases()
 {
     return {
-        {"ButtonClicked", [](xWidget* o, int id) { return new xButton(o, id, "_Press", 0, nullptr); },
-         [](xWidget* w) { gtk_button_clicked(GTK_BUTTON(w->GetGtkWidget())); }, {Notify::BtnClicked}},
-        {"StockButtonClicked", [](xWidget* o, int id) { return new xStockButton(o, id, GTK_STOCK_APPLY); },
-         [](xWidget* w) { gtk_button_clicked(GTK_BUTTON(w->GetGtkWidget())); }, {Notify::BtnClicked}},
-        {"ToggleButtonActivated", [](xWidget* o, int id) { return new xToggleButton(o, id, "_Toggle", 0); },
+        {"ButtonClicked",
+         [](xWidget* o, int id) { return new xButton(o, id, "_Press", 0, nullptr); },
+         [](xWidget* w) { gtk_button_clicked(GTK_BUTTON(w->GetGtkWidget())); },
+         {Notify::BtnClicked}},
+        {"StockButtonClicked",
+         [](xWidget* o, int id) { return new xStockButton(o, id, GTK_STOCK_APPLY); },
+         [](xWidget* w) { gtk_button_clicked(GTK_BUTTON(w->GetGtkWidget())); },
+         {Notify::BtnClicked}},
+        {"ToggleButtonActivated",
+         [](xWidget* o, int id) { return new xToggleButton(o, id, "_Toggle", 0); },
          [](xWidget* w) { gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w->GetGtkWidget()), TRUE); },
          {Notify::BtnClicked}},
-        {"CheckBoxActivated", [](xWidget* o, int id) { return new xCheckBox(o, id, "_Check"); },
+        {"CheckBoxActivated",
+         [](xWidget* o, int id) { return new xCheckBox(o, id, "_Check"); },
          [](xWidget* w) { gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w->GetGtkWidget()), TRUE); },
          {Notify::BtnClicked}},
-        {"RadioBoxClicked", [](xWidget* o, int id) { return new xRadioBox(o, id, "_Radio", nullptr); },
-         [](xWidget* w) { gtk_button_clicked(GTK_BUTTON(w->GetGtkWidget())); }, {Notify::BtnClicked}},
-        {"EntryTextSet", [](xWidget* o, int id) { return new xEntry(o, id, 10); },
-         [](xWidget* w) { gtk_entry_set_text(GTK_ENTRY(w->GetGtkWidget()), "typed"); }, {Notify::EditChanged}},
-        {"EntryNoWideTextSet", [](xWidget* o, int id) { return new xEntryNoWide(o, id, 10, 0); },
-         [](xWidget* w) { gtk_entry_set_text(GTK_ENTRY(w->GetGtkWidget()), "typed"); }, {Notify::EditChanged}},
+        {"RadioBoxClicked",
+         [](xWidget* o, int id) { return new xRadioBox(o, id, "_Radio", nullptr); },
+         [](xWidget* w) { gtk_button_clicked(GTK_BUTTON(w->GetGtkWidget())); },
+         {Notify::BtnClicked}},
+        {"EntryTextSet",
+         [](xWidget* o, int id) { return new xEntry(o, id, 10); },
+         [](xWidget* w) { gtk_entry_set_text(GTK_ENTRY(w->GetGtkWidget()), "typed"); },
+         {Notify::EditChanged}},
+        {"EntryNoWideTextSet",
+         [](xWidget* o, int id) { return new xEntryNoWide(o, id, 10, 0); },
+         [](xWidget* w) { gtk_entry_set_text(GTK_ENTRY(w->GetGtkWidget()), "typed"); },
+         {Notify::EditChanged}},
         // A new value rewrites the text first, then announces the value.
-        {"SpinButtonValueSet", [](xWidget* o, int id) { return new xSpinButton(o, id, 0, 0, 100, 1); },
+        {"SpinButtonValueSet",
+         [](xWidget* o, int id) { return new xSpinButton(o, id, 0, 0, 100, 1); },
          [](xWidget* w) { gtk_spin_button_set_value(GTK_SPIN_BUTTON(w->GetGtkWidget()), 42); },
          {Notify::EditChanged, Notify::ValueChanged}},
-        {"SliderValueSet", [](xWidget* o, int id) { return new xSlider(1, o, id, 0, -50, 50, 1); },
-         [](xWidget* w) { gtk_range_set_value(GTK_RANGE(w->GetGtkWidget()), 10); }, {Notify::ValueChanged}},
-        {"ComboBoxRowChosen", [](xWidget* o, int id) { return WithRows(new xComboBox(o, id)); },
-         [](xWidget* w) { gtk_combo_box_set_active(GTK_COMBO_BOX(w->GetGtkWidget()), 1); }, {Notify::SelectChanged}},
-        {"ListBoxCursorMoved", [](xWidget* o, int id) { return WithRows(new xListBox(o, id, nullptr)); },
+        {"SliderValueSet",
+         [](xWidget* o, int id) { return new xSlider(1, o, id, 0, -50, 50, 1); },
+         [](xWidget* w) { gtk_range_set_value(GTK_RANGE(w->GetGtkWidget()), 10); },
+         {Notify::ValueChanged}},
+        {"ComboBoxRowChosen",
+         [](xWidget* o, int id) { return WithRows(new xComboBox(o, id)); },
+         [](xWidget* w) { gtk_combo_box_set_active(GTK_COMBO_BOX(w->GetGtkWidget()), 1); },
+         {Notify::SelectChanged}},
+        {"ListBoxCursorMoved",
+         [](xWidget* o, int id) { return WithRows(new xListBox(o, id, nullptr)); },
          [](xWidget* w) {
              GtkTreePath* pPath = gtk_tree_path_new_from_indices(1, -1);
              gtk_tree_view_set_cursor(GTK_TREE_VIEW(w->GetWidget()), pPath, nullptr, FALSE);
@@ -85,11 +103,15 @@ std::vector<RouteCase> RouteCases()
          },
          {Notify::SelectChanged}},
         {"EntryFocusIn", [](xWidget* o, int id) { return new xEntry(o, id, 10); }, SendFocus(TRUE), {Notify::Focus}},
-        {"EntryNoWideFocusOut", [](xWidget* o, int id) { return new xEntryNoWide(o, id, 10, 0); }, SendFocus(FALSE),
+        {"EntryNoWideFocusOut",
+         [](xWidget* o, int id) { return new xEntryNoWide(o, id, 10, 0); },
+         SendFocus(FALSE),
          {Notify::Focus}},
         // Spin buttons do not route their focus changes.
-        {"SpinButtonFocusNotRouted", [](xWidget* o, int id) { return new xSpinButton(o, id, 0, 0, 9, 1); },
-         SendFocus(TRUE), {}},
+        {"SpinButtonFocusNotRouted",
+         [](xWidget* o, int id) { return new xSpinButton(o, id, 0, 0, 9, 1); },
+         SendFocus(TRUE),
+         {}},
     };
 }
 
@@ -153,8 +175,7 @@ TEST(NotificationRoutes, AnswersOfPaintAndFocusComeBackFromTheHandlingOwner)
         EXPECT_EQ(middle.OnNofityFocus(12, 1), c.nExpected);
         EXPECT_EQ(control.OnFocusEvent(0), c.nExpected);
         if (c.bHasOwner) {
-            std::vector<Notification> expected = {
-                {Notify::Paint, 12}, {Notify::Focus, 12, 1}, {Notify::Focus, 12, 0}};
+            std::vector<Notification> expected = {{Notify::Paint, 12}, {Notify::Focus, 12, 1}, {Notify::Focus, 12, 0}};
             EXPECT_EQ(recorder.Log(), expected);
         }
     }
@@ -189,11 +210,13 @@ TEST(NotificationRoutes, EventRouteBranchesOnTheEventType)
         std::vector<int> focus;
     };
     const Case cases[] = {
+        // clang-format off
         {"Delete", GDK_DELETE, 0, false, 5, 1, {}},
         {"FocusIn", GDK_FOCUS_CHANGE, 1, false, 9, 0, {1}},
         {"FocusOut", GDK_FOCUS_CHANGE, 0, false, 9, 0, {0}},
         {"OtherEvent", GDK_MAP, 0, false, TRUE, 0, {}},
         {"NoWrapper", GDK_DELETE, 0, true, TRUE, 0, {}},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,9 +48,9 @@ TEST(ColorLut, PrimariesUseTheirOwnInks)
         std::array<bool, 3> inked;  // C, M, Y
     };
     const Case cases[] = {
-        {16, 0, 0, {false, true, true}},  // red
-        {0, 16, 0, {true, false, true}},  // green
-        {0, 0, 16, {true, true, false}},  // blue
+        {16, 0, 0, {false, true, true}},    // red
+        {0, 16, 0, {true, false, true}},    // green
+        {0, 0, 16, {true, true, false}},    // blue
         {0, 16, 16, {true, false, false}},  // cyan
         {16, 0, 16, {false, true, false}},  // magenta
         {16, 16, 0, {false, false, true}},  // yellow

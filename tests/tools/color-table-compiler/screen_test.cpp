@@ -64,8 +64,8 @@ std::vector<Cluster> Clusters(const ThresholdMatrix& m, int value)
 
 TEST(ClusteredScreen, EveryValuePrintsItsShareOfTheTile)
 {
-    for (const ScreenSpec spec : {ScreenSpec{4, 4, 1, 1}, ScreenSpec{5, 1, 1, 1}, ScreenSpec{5, 0, 2, 1},
-                                  ScreenSpec{1, 5, 2, 2}}) {
+    for (const ScreenSpec spec :
+         {ScreenSpec{4, 4, 1, 1}, ScreenSpec{5, 1, 1, 1}, ScreenSpec{5, 0, 2, 1}, ScreenSpec{1, 5, 2, 2}}) {
         std::string error;
         const ThresholdMatrix m = BuildClusteredScreen(spec, &error);
         ASSERT_EQ(error, "");
@@ -75,7 +75,8 @@ TEST(ClusteredScreen, EveryValuePrintsItsShareOfTheTile)
         EXPECT_EQ(Printed(m, 255), n) << "full value prints every dot";
         for (int v = 1; v < 256; ++v) {
             // Value v prints the dots of rank below v n / 255.
-            EXPECT_EQ(Printed(m, v), static_cast<int>(std::ceil(v * n / 255.0))) << spec.a << "," << spec.b << " v " << v;
+            EXPECT_EQ(Printed(m, v), static_cast<int>(std::ceil(v * n / 255.0)))
+                << spec.a << "," << spec.b << " v " << v;
         }
     }
 }
@@ -157,8 +158,8 @@ TEST(ClusteredScreen, TonerSaveScreensPrintAtMostTheirCoverage)
 TEST(ClusteredScreen, RefusesScreensItCannotBuild)
 {
     const ScreenSpec bad[] = {
-        {0, 0, 1, 1}, {65, 1, 1, 1}, {4, 4, 0, 1}, {4, 4, 1, 5}, {4, 4, 1, 1, 0}, {4, 4, 1, 1, 32, 0.0},
-        {4, 4, 1, 1, 32, 1.5},
+        {0, 0, 1, 1},    {65, 1, 1, 1},         {4, 4, 0, 1},          {4, 4, 1, 5},
+        {4, 4, 1, 1, 0}, {4, 4, 1, 1, 32, 0.0}, {4, 4, 1, 1, 32, 1.5},
     };
     for (const ScreenSpec& spec : bad) {
         std::string error;

@@ -109,7 +109,7 @@ ThresholdMatrix BuildClusteredScreen(const ScreenSpec& spec, std::string* error)
         double spot;
         int dot;
         int64_t index;
-        double turn;  // direction from the dot centre, for ordering pixels of equal spot value
+        double turn;   // direction from the dot centre, for ordering pixels of equal spot value
         int slot = 0;  // place among the pixels of its dot with the same spot value
     };
     std::vector<Pixel> pixels;

@@ -19,7 +19,7 @@ struct ScreenSpec {
     int b = 4;
     int dotsX = 1;  // device dots per 600-dpi dot, across and down
     int dotsY = 1;
-    int minSide = 32;  // least tile side in device dots
+    int minSide = 32;       // least tile side in device dots
     double coverage = 1.0;  // largest share of dots ever printed (toner save below 1)
 };
 

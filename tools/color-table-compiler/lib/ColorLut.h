@@ -17,11 +17,11 @@ namespace ctc {
 struct LutParams {
     double gamma = 1.8;
     double grayBalance[3] = {1.0, 0.88, 0.85};  // C, M, Y shares that print a neutral gray
-    double blackStart = 0.3;  // gray component where black begins
-    double blackPower = 1.5;  // how fast black grows after that
+    double blackStart = 0.3;                    // gray component where black begins
+    double blackPower = 1.5;                    // how fast black grows after that
     double blackMax = 1.0;
-    double ucr = 0.85;  // share of the black taken out of C, M and Y
-    double inkLimit = 2.8;  // largest sum of the four inks (1.0 each)
+    double ucr = 0.85;        // share of the black taken out of C, M and Y
+    double inkLimit = 2.8;    // largest sum of the four inks (1.0 each)
     double saturation = 0.0;  // above 0 more vivid colours (grays stay gray)
     // Gray printed with black only: near-neutral colours take their gray component as black, and
     // the gray axis is stored so that the renderer's gray-axis fold (K + 8/10 of the smallest of

@@ -167,7 +167,8 @@ std::vector<TableEntry> CompileColorTableSource(const std::string& text, std::st
         }
 
         const json& screens = Need(source, "screens", "source");
-        const int minTile = screens.contains("min_tile") ? Integer(screens.at("min_tile"), "screens.min_tile", 1, 256) : 32;
+        const int minTile =
+            screens.contains("min_tile") ? Integer(screens.at("min_tile"), "screens.min_tile", 1, 256) : 32;
         double tonerSave = 0.0;
         if (screens.contains("toner_save_coverage")) {
             tonerSave = Number(screens.at("toner_save_coverage"), "screens.toner_save_coverage");

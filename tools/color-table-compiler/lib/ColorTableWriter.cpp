@@ -41,8 +41,8 @@ std::vector<uint8_t> WriteColorTable(const std::vector<TableEntry>& entries, std
             return {};
         }
         if (type == 2 && static_cast<size_t>(e.width) * e.height != e.payload.size()) {
-            err = "threshold matrix of " + std::to_string(e.width) + " x " + std::to_string(e.height) +
-                  " with " + std::to_string(e.payload.size()) + " bytes";
+            err = "threshold matrix of " + std::to_string(e.width) + " x " + std::to_string(e.height) + " with " +
+                  std::to_string(e.payload.size()) + " bytes";
             return {};
         }
         byType[type].push_back(&e);

@@ -14,7 +14,7 @@ using Key = std::array<uint8_t, 16>;
 struct TableEntry {
     Key key{};  // byte 0 is the section type
     std::vector<uint8_t> payload;
-    uint16_t width = 0;  // threshold matrices: bytes per row
+    uint16_t width = 0;   // threshold matrices: bytes per row
     uint16_t height = 0;  // threshold matrices: rows
 };
 

@@ -6,23 +6,23 @@
 namespace orvdecode {
 
 enum class CommandId {
-    SheetControl,   // "\033&&#S": 2 on the last page of the last copy when the model asks, else 0;
-                    // also the keep-alive sequence
-    ResolutionX,    // "\033&r#W"
-    ResolutionY,    // "\033&r#L"
-    MediaCode,      // "\033&&#Y"
-    PaperCode,      // "\033&l#A"
-    CustomWidth,    // "\033&f#I"
-    CustomLength,   // "\033&f#J"
-    SourceCode,     // "\033&l#H"
-    RasterCode,     // "\033&&#W"
-    RasterHeight,   // "\033*r#T"
-    RasterWidth,    // "\033*r#S"
-    LeftOffset,     // "\033&a#L"
-    TopOffset,      // "\033&l#E"
-    Rotation,       // "\033&&#T": 3 turns the page by 180 degrees
-    RasterBlock,    // "\033*b0W", followed by the block header and data
-    PageEnd,        // "\033&&#R": the planes that carry ink
+    SheetControl,  // "\033&&#S": 2 on the last page of the last copy when the model asks, else 0;
+                   // also the keep-alive sequence
+    ResolutionX,   // "\033&r#W"
+    ResolutionY,   // "\033&r#L"
+    MediaCode,     // "\033&&#Y"
+    PaperCode,     // "\033&l#A"
+    CustomWidth,   // "\033&f#I"
+    CustomLength,  // "\033&f#J"
+    SourceCode,    // "\033&l#H"
+    RasterCode,    // "\033&&#W"
+    RasterHeight,  // "\033*r#T"
+    RasterWidth,   // "\033*r#S"
+    LeftOffset,    // "\033&a#L"
+    TopOffset,     // "\033&l#E"
+    Rotation,      // "\033&&#T": 3 turns the page by 180 degrees
+    RasterBlock,   // "\033*b0W", followed by the block header and data
+    PageEnd,       // "\033&&#R": the planes that carry ink
     // PCL-style headers.
     Reset,                // "\033E"
     RasterPresentation,   // "\033*r#F"

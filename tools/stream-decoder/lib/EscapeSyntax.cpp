@@ -10,11 +10,26 @@ namespace {
 // Nine digits always fit a 32-bit value; no command of the language needs more.
 constexpr int kMaxDigits = 9;
 
-bool IsParameterChar(uint8_t c) { return c >= 0x21 && c <= 0x2F; }
-bool IsGroupChar(uint8_t c) { return c >= 0x21 && c <= 0x7E; }
-bool IsTwoCharCommand(uint8_t c) { return c >= 0x30 && c <= 0x7E; }
-bool IsFinalLetter(uint8_t c) { return c >= 0x40 && c <= 0x5E; }
-bool IsCombiningLetter(uint8_t c) { return c >= 0x60 && c <= 0x7E; }
+bool IsParameterChar(uint8_t c)
+{
+    return c >= 0x21 && c <= 0x2F;
+}
+bool IsGroupChar(uint8_t c)
+{
+    return c >= 0x21 && c <= 0x7E;
+}
+bool IsTwoCharCommand(uint8_t c)
+{
+    return c >= 0x30 && c <= 0x7E;
+}
+bool IsFinalLetter(uint8_t c)
+{
+    return c >= 0x40 && c <= 0x5E;
+}
+bool IsCombiningLetter(uint8_t c)
+{
+    return c >= 0x60 && c <= 0x7E;
+}
 
 }  // namespace
 
@@ -40,7 +55,7 @@ bool IsUelAt(const uint8_t* data, size_t size, size_t offset)
 
 bool ParseEscape(const uint8_t* data, size_t size, size_t offset, EscapeSequence& sequence, StreamError& error)
 {
-    sequence = EscapeSequence {};
+    sequence = EscapeSequence{};
     sequence.offset = offset;
     size_t pos = offset + 1;
     auto fail = [&](size_t at, const std::string& expected) {

@@ -21,7 +21,7 @@ inline constexpr size_t kUelLength = sizeof(kUel) - 1;
 struct EscapePart {
     size_t offset = 0;  // where the value starts
     long value = 0;
-    char letter = 0;    // upper case, also for the combined parts
+    char letter = 0;  // upper case, also for the combined parts
 };
 
 struct EscapeSequence {

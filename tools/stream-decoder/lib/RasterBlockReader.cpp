@@ -16,7 +16,10 @@ namespace orvdecode {
 
 namespace {
 
-uint16_t LittleEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t LittleEndian16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t LittleEndian32(const uint8_t* p)
 {
@@ -54,8 +57,9 @@ bool DecodeJbigBlock(const uint8_t* data, size_t offset, const RasterBlockInfo& 
     const uint8_t* image = data + offset;
     const size_t length = info.dataLength;
     if (length < kJbigHeaderSize) {
-        return Fail(error, offset,
-                    "JBIG block: expected at least the 20-byte JBIG header, found " + std::to_string(length) + " bytes");
+        return Fail(
+            error, offset,
+            "JBIG block: expected at least the 20-byte JBIG header, found " + std::to_string(length) + " bytes");
     }
     if (image[kJbigLayerOffset] != 0 || image[kJbigLayersOffset] != 0 || image[kJbigPlanesOffset] != 1) {
         return Fail(error, offset, "JBIG block: expected a one-plane image without differential layers");
@@ -91,8 +95,8 @@ bool DecodeJbigBlock(const uint8_t* data, size_t offset, const RasterBlockInfo& 
     }
     if (consumed != length) {
         return Fail(error, offset + consumed,
-                    "JBIG block: expected the block to end with the image, found " +
-                        std::to_string(length - consumed) + " more bytes");
+                    "JBIG block: expected the block to end with the image, found " + std::to_string(length - consumed) +
+                        " more bytes");
     }
     if (jbg_dec_getwidth(&decoder.state) != width || jbg_dec_getheight(&decoder.state) != info.rows ||
         jbg_dec_getplanes(&decoder.state) != 1) {
@@ -109,13 +113,12 @@ bool DecodeJbigBlock(const uint8_t* data, size_t offset, const RasterBlockInfo& 
 
 }  // namespace
 
-bool ReadRasterBlockHeader(const uint8_t* data, size_t size, size_t offset, RasterBlockInfo& info,
-                           StreamError& error)
+bool ReadRasterBlockHeader(const uint8_t* data, size_t size, size_t offset, RasterBlockInfo& info, StreamError& error)
 {
     if (offset > size || size - offset < kRasterBlockHeaderSize) {
         return Fail(error, offset,
-                    "raster block: expected a 16-byte header, found " + std::to_string(offset > size ? 0 : size - offset) +
-                        " bytes");
+                    "raster block: expected a 16-byte header, found " +
+                        std::to_string(offset > size ? 0 : size - offset) + " bytes");
     }
     const uint8_t* header = data + offset;
     for (size_t zero : {size_t(5), size_t(7), size_t(9), size_t(12), size_t(13)}) {

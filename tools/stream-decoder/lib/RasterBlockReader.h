@@ -11,8 +11,7 @@
 namespace orvdecode {
 
 // Reads and checks the header at data[offset]; info gets its fields (page and row are left).
-bool ReadRasterBlockHeader(const uint8_t* data, size_t size, size_t offset, RasterBlockInfo& info,
-                           StreamError& error);
+bool ReadRasterBlockHeader(const uint8_t* data, size_t size, size_t offset, RasterBlockInfo& info, StreamError& error);
 
 // Decodes the block's data (info.dataLength bytes at data[offset], all inside the stream) into
 // info.rows rows of a plane `width` dots wide at dest, which has room for them.

@@ -50,7 +50,7 @@ private:
 
     bool Fail(size_t offset, std::string message)
     {
-        m_result.error = StreamError {offset, std::move(message)};
+        m_result.error = StreamError{offset, std::move(message)};
         return false;
     }
 
@@ -82,7 +82,8 @@ private:
     {
         m_endsWithUel = false;
         if (m_size - m_pos < kPjlPrefixLength || std::memcmp(m_data + m_pos, kPjlPrefix, kPjlPrefixLength) != 0) {
-            return Fail(m_pos, "expected a PJL line (\"@PJL\") or the UEL, found " + DescribeByte(m_data, m_size, m_pos));
+            return Fail(m_pos,
+                        "expected a PJL line (\"@PJL\") or the UEL, found " + DescribeByte(m_data, m_size, m_pos));
         }
         size_t end = m_pos;
         while (end < m_size && m_data[end] != '\n') {
@@ -91,8 +92,8 @@ private:
                 return Fail(end, "PJL line: expected text or the line end, found " + DescribeByte(m_data, m_size, end));
             }
             if (end - m_pos >= kMaxPjlLineLength) {
-                return Fail(end, "PJL line: expected the line end within " + std::to_string(kMaxPjlLineLength) +
-                                     " bytes");
+                return Fail(end,
+                            "PJL line: expected the line end within " + std::to_string(kMaxPjlLineLength) + " bytes");
             }
             ++end;
         }
@@ -125,8 +126,8 @@ private:
             return OnFormFeed();
         }
         if (m_data[m_pos] != kEsc) {
-            return Fail(m_pos, "GDI section: expected an escape sequence (ESC), found " +
-                                   DescribeByte(m_data, m_size, m_pos));
+            return Fail(m_pos,
+                        "GDI section: expected an escape sequence (ESC), found " + DescribeByte(m_data, m_size, m_pos));
         }
         EscapeSequence sequence;
         StreamError error;
@@ -186,8 +187,8 @@ private:
     bool TakeCommandData(const EscapeSequence& sequence, const EscapePart& part, StreamEvent& event)
     {
         if (&part != &sequence.parts.back()) {
-            return Fail(part.offset, "command with data (" + DescribePart(sequence, part) +
-                                         "): expected it to end the sequence");
+            return Fail(part.offset,
+                        "command with data (" + DescribePart(sequence, part) + "): expected it to end the sequence");
         }
         if (part.value < 0 || part.value > kMaxCommandData) {
             return Fail(part.offset, "command with data: expected 0 to " + std::to_string(kMaxCommandData) +
@@ -232,7 +233,7 @@ private:
             const long limit = isWidth ? kMaxRasterWidth : kMaxRasterHeight;
             if (event.value < 1 || event.value > limit) {
                 return Fail(valueOffset, std::string("raster ") + (isWidth ? "width" : "height") + ": expected 1 to " +
-                                              std::to_string(limit) + ", found " + std::to_string(event.value));
+                                             std::to_string(limit) + ", found " + std::to_string(event.value));
             }
             (isWidth ? m_rasterWidth : m_rasterHeight) = event.value;
             return true;
@@ -247,8 +248,9 @@ private:
     bool OpenPage(size_t offset)
     {
         if (m_rasterWidth <= 0 || m_rasterHeight <= 0) {
-            return Fail(offset, "raster block: expected the raster width (ESC*r#S) and height (ESC*r#T) before "
-                                "the first block of a page");
+            return Fail(offset,
+                        "raster block: expected the raster width (ESC*r#S) and height (ESC*r#T) before "
+                        "the first block of a page");
         }
         DecodedPage page;
         page.number = m_result.pages.size() + 1;
@@ -331,13 +333,14 @@ private:
         for (uint16_t plane = 0; plane < kRasterPlaneCount; ++plane) {
             const bool expected = colour || plane == RASTER_PLANE_BLACK;
             if (page.planes[plane].has_value() != expected) {
-                return Fail(event.offset, PageLabel() + ": expected " + (colour ? "the four planes" : "the black plane only") +
-                                              ", plane " + PlaneName(plane) + " is " +
-                                              (expected ? "missing" : "present"));
+                return Fail(event.offset, PageLabel() + ": expected " +
+                                              (colour ? "the four planes" : "the black plane only") + ", plane " +
+                                              PlaneName(plane) + " is " + (expected ? "missing" : "present"));
             }
             if (expected && page.rowsFilled[plane] != page.height) {
-                return Fail(event.offset, PageLabel() + ": expected " + std::to_string(page.height) + " rows in plane " +
-                                              PlaneName(plane) + ", found " + std::to_string(page.rowsFilled[plane]));
+                return Fail(event.offset, PageLabel() + ": expected " + std::to_string(page.height) +
+                                              " rows in plane " + PlaneName(plane) + ", found " +
+                                              std::to_string(page.rowsFilled[plane]));
             }
         }
         page.inkPlanes = event.value;

@@ -34,10 +34,10 @@ std::string Line(size_t offset, const std::string& text)
 std::string DescribeBlock(const RasterBlockInfo& block)
 {
     char text[160];
-    std::snprintf(text, sizeof(text), "raster block  page %zu  plane %u %-7s  rows %u-%u  %s  %u bytes%s%s",
-                  block.page, block.plane, PlaneName(block.plane), block.firstRow,
-                  block.firstRow + block.rows - 1, block.compression == RASTER_COMPRESSION_JBIG ? "JBIG" : "raw ",
-                  block.dataLength, block.firstBand ? "  first band" : "", block.lastBand ? "  last band" : "");
+    std::snprintf(text, sizeof(text), "raster block  page %zu  plane %u %-7s  rows %u-%u  %s  %u bytes%s%s", block.page,
+                  block.plane, PlaneName(block.plane), block.firstRow, block.firstRow + block.rows - 1,
+                  block.compression == RASTER_COMPRESSION_JBIG ? "JBIG" : "raw ", block.dataLength,
+                  block.firstBand ? "  first band" : "", block.lastBand ? "  last band" : "");
     return text;
 }
 
@@ -85,7 +85,8 @@ std::string FormatSummary(const DecodedStream& stream)
     if (stream.error) {
         out += "error at " + FormatError(*stream.error) + "\n";
     } else {
-        out += std::to_string(stream.pages.size()) + (stream.pages.size() == 1 ? " page" : " pages") + ", stream complete\n";
+        out += std::to_string(stream.pages.size()) + (stream.pages.size() == 1 ? " page" : " pages") +
+               ", stream complete\n";
     }
     return out;
 }

@@ -31,9 +31,9 @@ struct RasterBlockInfo {
     bool lastBand = false;
     uint8_t compression = 0;  // RASTER_COMPRESSION_...
     uint16_t rows = 0;
-    uint16_t plane = 0;       // RASTER_PLANE_...
-    size_t page = 0;          // 1-based page the block belongs to
-    uint32_t firstRow = 0;    // row of the plane where the block's rows start
+    uint16_t plane = 0;     // RASTER_PLANE_...
+    size_t page = 0;        // 1-based page the block belongs to
+    uint32_t firstRow = 0;  // row of the plane where the block's rows start
 };
 
 struct StreamEvent {
@@ -49,13 +49,13 @@ struct StreamEvent {
 // One page as its raster blocks rebuilt it. Planes are indexed by plane number (0 black, 1 cyan,
 // 2 magenta, 3 yellow); a monochrome page has plane 0 only.
 struct DecodedPage {
-    size_t number = 0;     // 1-based
-    size_t offset = 0;     // where its first raster block starts
-    unsigned width = 0;    // dots, from the raster width command
-    unsigned height = 0;   // rows, from the raster height command
-    long inkPlanes = 0;    // value of the page end command
+    size_t number = 0;                                          // 1-based
+    size_t offset = 0;                                          // where its first raster block starts
+    unsigned width = 0;                                         // dots, from the raster width command
+    unsigned height = 0;                                        // rows, from the raster height command
+    long inkPlanes = 0;                                         // value of the page end command
     std::array<std::optional<std::vector<uint8_t>>, 4> planes;  // rows of (width + 7) / 8 bytes
-    std::array<uint32_t, 4> rowsFilled {};
+    std::array<uint32_t, 4> rowsFilled{};
 
     size_t RowBytes() const { return (static_cast<size_t>(width) + 7) / 8; }
     bool IsColour() const { return planes[1].has_value(); }
