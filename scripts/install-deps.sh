@@ -12,7 +12,7 @@ packages=(
   libcairo2 libcairo2-dev libgtk2.0-dev
   libjbig-dev jbigkit-bin libpng-dev
   netpbm groff
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   lld
   libgtk2.0-dev xvfb xauth
   valgrind

@@ -28,6 +28,8 @@ phase() {
 
 phase "dependencies" bash "$here/scripts/install-deps.sh"
 source "$here/scripts/linker-args.sh"
+# The sources keep one layout; a change that leaves a file unformatted fails here, before any build.
+phase "format check" bash "$here/scripts/check-format.sh"
 
 # CI reads no debugger information: line tables only (-g1), enough for a readable valgrind or crash
 # report, at a fraction of the full debug information's compile, link and disk cost. The build
