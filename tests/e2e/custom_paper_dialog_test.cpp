@@ -12,14 +12,18 @@
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // libcups's PPD functions
 
@@ -28,37 +32,97 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A socket that takes connections and never answers: a print scheduler that hangs.
-class SilentSocket {
+// A print scheduler that reads each request whole and hangs up without an answer, until it is
+// destroyed.
+class HangingUpScheduler {
 public:
-    explicit SilentSocket(const std::string& path) : m_fd(socket(AF_UNIX, SOCK_STREAM, 0))
+    explicit HangingUpScheduler(const std::string& path) : m_fd(socket(AF_UNIX, SOCK_STREAM, 0))
     {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-        m_listening = m_fd >= 0 && bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                      listen(m_fd, 8) == 0;
-    }
-    ~SilentSocket()
-    {
-        if (m_fd >= 0) {
-            close(m_fd);
+        if (m_fd >= 0 && bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            listen(m_fd, 8) == 0 && pipe(m_stop) == 0) {
+            m_listening = true;
+            m_thread = std::thread([this] { Serve(); });
         }
     }
-    SilentSocket(const SilentSocket&) = delete;
-    SilentSocket& operator=(const SilentSocket&) = delete;
+    ~HangingUpScheduler()
+    {
+        if (m_thread.joinable()) {
+            const char stop = 0;
+            (void)!write(m_stop[1], &stop, 1);
+            m_thread.join();
+        }
+        for (const int fd : {m_fd, m_stop[0], m_stop[1]}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+    HangingUpScheduler(const HangingUpScheduler&) = delete;
+    HangingUpScheduler& operator=(const HangingUpScheduler&) = delete;
     bool Listening() const { return m_listening; }
 
 private:
+    void Serve()
+    {
+        for (;;) {
+            pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+            const int ready = poll(fds, 2, -1);
+            if ((ready < 0 && errno != EINTR) || fds[1].revents != 0) {
+                return;
+            }
+            if (ready <= 0 || (fds[0].revents & POLLIN) == 0) {
+                continue;
+            }
+            const int client = accept(m_fd, nullptr, nullptr);
+            if (client >= 0) {
+                ReadRequest(client);
+                close(client);
+            }
+        }
+    }
+
+    // Reads an HTTP request up to the end of the body its Content-Length announces (libcups
+    // sends one with each request that carries no file); gives up at the end of the stream or
+    // after ten seconds without a byte.
+    static void ReadRequest(int client)
+    {
+        std::string request;
+        for (;;) {
+            const size_t header = request.find("\r\n\r\n");
+            if (header != std::string::npos) {
+                std::string head = request.substr(0, header);
+                std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+                const size_t length = head.find("content-length:");
+                if (length == std::string::npos ||
+                    request.size() >= header + 4 + std::strtoul(head.c_str() + length + 15, nullptr, 10)) {
+                    return;
+                }
+            }
+            pollfd readable = {client, POLLIN, 0};
+            char buffer[4096];
+            const ssize_t got = poll(&readable, 1, 10000) == 1 ? read(client, buffer, sizeof buffer) : 0;
+            if (got <= 0) {
+                return;
+            }
+            request.append(buffer, static_cast<size_t>(got));
+        }
+    }
+
     int m_fd;
+    int m_stop[2] = {-1, -1};
     bool m_listening = false;
+    std::thread m_thread;
 };
 
 // When the scheduler cannot take the PPD the custom paper dialog hands over, the companion program
 // says what happened: a socket nobody listens on is a connection refused (libcups itself calls
-// every failed connection "Host is down"), a scheduler that never answers is one that did not
-// answer in time (libcups leaves the reason "Success" then). The second case waits out libcups's
-// one minute.
+// every failed connection "Host is down"); a scheduler that hangs up without an answer, or never
+// answers, did not answer in time or closed the connection. libcups reports those two alike, as an
+// internal error with the reason "Success" (a request that gets no answer ends so after libcups's
+// minute), so the scheduler that hangs up stands for both without that minute's wait.
 TEST(CustomPaperDialogs, CompanionSaysWhyTheSchedulerDidNotTakeThePpd)
 {
     std::string error;
@@ -66,8 +130,8 @@ TEST(CustomPaperDialogs, CompanionSaysWhyTheSchedulerDidNotTakeThePpd)
     ASSERT_NE(scheduler, nullptr) << error;
     orvtest::ScratchDir dir;
     const std::string ppd = dir.WriteFile("20261212_50000.ppd", ReadFileText(scheduler->InstalledPpd("GC7350.ppd")));
-    const SilentSocket silent(dir / "silent.sock");
-    ASSERT_TRUE(silent.Listening());
+    const HangingUpScheduler hangingUp(dir / "hangs-up.sock");
+    ASSERT_TRUE(hangingUp.Listening());
     struct Case {
         const char* what;
         std::string server;
@@ -77,8 +141,8 @@ TEST(CustomPaperDialogs, CompanionSaysWhyTheSchedulerDidNotTakeThePpd)
     const Case cases[] = {
         {"nothing listens", dir / "none.sock", "the connection was refused or the scheduler is not running",
          "Host is down"},
-        {"the scheduler never answers", dir / "silent.sock", "did not answer in time or closed the connection",
-         "Success"},
+        {"the scheduler hangs up without an answer", dir / "hangs-up.sock",
+         "did not answer in time or closed the connection", "Success"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
