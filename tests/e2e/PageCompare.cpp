@@ -10,6 +10,7 @@
 
 #include "e2e/ProcessRun.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 namespace orve2e {
 
@@ -161,7 +162,7 @@ std::vector<ReferencePage> RenderReference(const std::string& document, std::str
             break;
         }
         ReferencePage page;
-        if (!ReadPpm(ReadFileText(dir / name), &page)) {
+        if (!ReadPpm(orvtest::ReadWholeFile(dir / name), &page)) {
             *error = std::string("unreadable ") + name;
             return {};
         }

@@ -7,6 +7,7 @@
 #include "e2e/E2eSupport.h"
 #include "gui/dlgcoloradj/PreviewRender.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 #include "support/Xvfb.h"
 
 #include <bitset>
@@ -81,7 +82,7 @@ TEST(ColourAdjust, RedBalanceSavedInTheDialogPrintsLessCyanAsThePreviewShows)
          "spin=Red:" +
              std::to_string(kRed) + ";dialog-ok;ok",
          "ORV_SETUP_DRIVE_LOG=" + log});
-    const std::string drive = ReadFileText(log);
+    const std::string drive = orvtest::ReadWholeFile(log);
     ASSERT_EQ(run.status, 0) << run.output << "\n" << drive;
     EXPECT_EQ(drive.find("not found"), std::string::npos) << drive;
     EXPECT_EQ(drive.find("(no "), std::string::npos) << drive;

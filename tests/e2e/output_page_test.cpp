@@ -7,6 +7,7 @@
 #include "core/dialog/DevmodeFile.h"
 #include "e2e/E2eSupport.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 #include "support/Xvfb.h"
 
 #include <filesystem>
@@ -81,7 +82,7 @@ bool SaveOnTheOutputPage(DRVDEVMODE* saved, std::string* error)
                  "USER=" + user,
                  "ORV_SETUP_DRIVE=select=gcstaple;tab=Output;set=Copies=3;set=Collate=on;set=Staple :=Top Left;ok",
                  "ORV_SETUP_DRIVE_LOG=" + log});
-            const std::string driven = ReadFileText(log);
+            const std::string driven = orvtest::ReadWholeFile(log);
             orvtest::ScopedInstallRoot root(scheduler->Root());
             if (run.status != 0 || driven.find("(no") != std::string::npos ||
                 driven.find("(not done)") != std::string::npos || driven.find("message:") != std::string::npos) {

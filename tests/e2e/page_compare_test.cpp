@@ -7,6 +7,7 @@
 
 #include "e2e/E2eSupport.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 namespace orve2e {
 namespace {
@@ -25,7 +26,7 @@ orvdecode::DecodedPage ThresholdPlanes(const std::string& document, int page, bo
                               "-r" + std::to_string(kDpi), "-dFirstPage=" + std::to_string(page),
                               "-dLastPage=" + std::to_string(page), "-sOutputFile=" + out, document});
     orvdecode::DecodedPage printed;
-    const std::string bytes = ReadFileText(out);
+    const std::string bytes = orvtest::ReadWholeFile(out);
     unsigned width = 0;
     unsigned height = 0;
     size_t header = 0;

@@ -19,6 +19,7 @@
 #include "support/RealCups.h"
 #include "support/ScratchDir.h"
 #include "support/StderrCapture.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,12 +39,6 @@
 namespace pagepasstest {
 
 using orvtest::RealCups;
-
-inline std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 inline int CaptureFeed(void* context, const char* text, size_t length)
 {
@@ -94,7 +87,7 @@ struct Pnm {
 inline Pnm ReadPnm(const std::string& path)
 {
     Pnm image;
-    const std::string bytes = ReadAll(path);
+    const std::string bytes = orvtest::ReadWholeFile(path);
     if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6')) {
         return image;
     }
@@ -234,7 +227,7 @@ public:
         m_job->cups.cupsFileClose(in);
         m_job->input = nullptr;
         size_t trailing = 0;
-        m_records = ParsePipe(ReadAll(pipePath), &trailing);
+        m_records = ParsePipe(orvtest::ReadWholeFile(pipePath), &trailing);
         EXPECT_EQ(trailing, 0u) << "the pipe holds only whole settings records";
         return result;
     }

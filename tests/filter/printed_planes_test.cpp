@@ -14,6 +14,7 @@
 #include "filter/render/screen/ScreenReference.h"
 #include "filter/render/screen/Screening.h"
 #include "support/ScopedEnv.h"
+#include "support/WholeFile.h"
 #include "tools/stream-decoder/lib/StreamDecoder.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <list>
 #include <map>
 #include <memory>
@@ -86,16 +86,6 @@ std::vector<RgbPage> ReadPpmPages(const std::string& bytes)
     return pages;
 }
 
-// A file's bytes in one read: Ghostscript's pages are some 100 MB a document.
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
-    in.seekg(0);
-    in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
-    return in ? bytes : std::string();
-}
-
 // Ghostscript run as a program on the document at the resolution the job renders at.
 std::vector<RgbPage> RenderWithGhostscript(const orvtest::ScratchDir& dir, const std::string& document, int xDpi,
                                            int yDpi)
@@ -105,7 +95,7 @@ std::vector<RgbPage> RenderWithGhostscript(const orvtest::ScratchDir& dir, const
                             std::to_string(xDpi) + "x" + std::to_string(yDpi) + " -sOutputFile=" + out + " " +
                             document + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    return ReadPpmPages(ReadWholeFile(out));
+    return ReadPpmPages(orvtest::ReadWholeFile(out));
 }
 
 // The page as the printer's page takes it: rows padded to 4 bytes, turned by 90 degrees for a page

@@ -4,26 +4,17 @@
 
 #include "core/model/SpcFrame.h"
 #include "core/settings/DevModeService.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 using namespace modeltest;
 
 namespace {
-
-Bytes ReadSample(const std::string& name)
-{
-    std::string path = std::string(ORV_SAMPLE_MODEL_DIR) + name + ".pcsp";
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "missing compiled sample model " << path;
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The capabilities whose section-table entry is set.
 std::set<int> PresentCapabilities(const Bytes& file)
@@ -190,36 +181,9 @@ TEST(SampleModels, MinimalModelHoldsOnlyWhatTheDefaultsNeed)
     EXPECT_EQ(Ask(data.get(), SPCID_PAPERSOURCE, 0, 2).dwResult, ERROR_SUCCESS);
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_bHad = old != nullptr;
-        if (m_bHad) {
-            m_old = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_bHad) {
-            setenv(m_name, m_old.c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    bool m_bHad = false;
-    std::string m_old;
-};
-
 TEST(SampleModels, SettingsDefaultsBuildAValidRecordForEveryModel)
 {
-    ScopedVariable measurement("LC_MEASUREMENT", "de_DE.UTF-8");  // metric: A4
+    orvtest::ScopedEnv measurement("LC_MEASUREMENT", "de_DE.UTF-8");  // metric: A4
     struct Case {
         const char* name;
         SHORT source;

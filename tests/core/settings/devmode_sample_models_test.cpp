@@ -4,27 +4,20 @@
 
 #include "core/model/SpcData.h"
 #include "settings_test_env.h"
+#include "support/ModelFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using ModelData = std::unique_ptr<tagSPCDATA, decltype(&std::free)>;
-
-ModelData LoadSampleModel(const char* name)
-{
-    std::ifstream in(std::string(ORV_SAMPLE_MODEL_DIR) + name + ".pcsp", std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ModelData(bytes.empty() ? nullptr : SpcLoadImage(bytes.data(), bytes.size()), &std::free);
-}
+using orvtest::LoadSampleModel;
+using ModelData = orvtest::SpcDataPtr;
 
 void ExpectSameRecord(const DRVDEVMODE& actual, const DRVDEVMODE& expected)
 {

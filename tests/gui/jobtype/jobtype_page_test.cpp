@@ -18,6 +18,7 @@
 #include "gui/widgets/xList.h"
 #include "gui/widgets/xMessageBox.h"
 #include "printer-setup/SetupTestSupport.h"
+#include "support/WholeFile.h"
 
 #include <sys/stat.h>
 
@@ -52,7 +53,7 @@ const char kDeptMissing[] = "Dept. ID is not inputted. It is required to print."
 std::string QueuePpd(const orvtest::ScratchDir& dir, const std::string& file, const std::string& model,
                      const std::vector<std::pair<std::string, std::string>>& replace)
 {
-    std::string text = setuptest::ReadText(
+    std::string text = orvtest::ReadWholeFile(
         setuptest::WriteSamplePpd(dir, model == "GM4150" ? "GM4150" : "GC7350", file + ".tmp", kUtility));
     std::vector<std::pair<std::string, std::string>> all = replace;
     if (model != "GM4150") {
