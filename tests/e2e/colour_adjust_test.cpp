@@ -10,7 +10,6 @@
 #include "support/WholeFile.h"
 #include "support/Xvfb.h"
 
-#include <bitset>
 #include <filesystem>
 
 namespace orve2e {
@@ -23,18 +22,6 @@ namespace fs = std::filesystem;
 // The patch of colour-patch.ps, as bytes.
 constexpr BYTE kPatch[3] = {102, 153, 204};
 constexpr SHORT kRed = 40;
-
-// Dots printed on a plane of the page.
-long Dots(const orvdecode::DecodedPage& page, int plane)
-{
-    long dots = 0;
-    if (page.planes[plane]) {
-        for (uint8_t byte : *page.planes[plane]) {
-            dots += static_cast<long>(std::bitset<8>(byte).count());
-        }
-    }
-    return dots;
-}
 
 // The patch as the dialog's preview shows it for the colour-control block.
 void Preview(const CLRCTRL& sliders, BYTE out[3])

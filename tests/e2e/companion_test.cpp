@@ -53,24 +53,6 @@ std::map<std::string, std::string> LpoptionsDefaults(const PrivateScheduler& sch
     return defaults;
 }
 
-// The queue's PPD as cupsGetPPD hands it to a client, saved at path; false when there is none.
-bool FetchPpd(const PrivateScheduler& scheduler, const std::string& queue, const std::string& path)
-{
-    // cupsGetPPD3 goes to the printer's own host unless that is the server libcups is set to.
-    cupsSetServer(scheduler.Socket().c_str());
-    http_t* http =
-        httpConnect2(scheduler.Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
-    if (http == nullptr) {
-        return false;
-    }
-    char buffer[1024];
-    snprintf(buffer, sizeof buffer, "%s", path.c_str());
-    time_t modified = 0;
-    const http_status_t status = cupsGetPPD3(http, queue.c_str(), &modified, buffer, sizeof buffer);
-    httpClose(http);
-    return status == HTTP_STATUS_OK;
-}
-
 struct PpdDefaults {
     std::map<std::string, std::string> options;  // option -> its default choice
     std::string imageableArea;

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // libcups's PPD functions
 
@@ -93,34 +92,6 @@ TEST(CustomPaperDialogs, CompanionSaysWhyTheSchedulerDidNotTakeThePpd)
 }
 
 #ifdef ORV_SETUP_DRIVER_MODULE
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The queue's PPD as cupsGetPPD hands it to a client, saved at path; false when there is none.
-bool FetchPpd(const PrivateScheduler& scheduler, const std::string& queue, const std::string& path)
-{
-    // cupsGetPPD3 goes to the printer's own host unless that is the server libcups is set to.
-    cupsSetServer(scheduler.Socket().c_str());
-    http_t* http =
-        httpConnect2(scheduler.Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
-    if (http == nullptr) {
-        return false;
-    }
-    char buffer[1024];
-    snprintf(buffer, sizeof buffer, "%s", path.c_str());
-    time_t modified = 0;
-    const http_status_t status = cupsGetPPD3(http, queue.c_str(), &modified, buffer, sizeof buffer);
-    httpClose(http);
-    return status == HTTP_STATUS_OK;
-}
 
 struct SetupRun {
     RunResult result;

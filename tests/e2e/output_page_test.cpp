@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <regex>
-#include <sstream>
 
 namespace orve2e {
 namespace {
@@ -20,25 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifdef ORV_SETUP_DRIVER_MODULE
-
-// The starred (default) choice of an option as "lpoptions -p QUEUE -l" lists it.
-std::string DefaultChoiceOf(const PrivateScheduler& scheduler, const std::string& queue, const std::string& option)
-{
-    const RunResult listed = Run({"lpoptions", "-p", queue, "-l"}, {"CUPS_SERVER=" + scheduler.LoopbackServer()});
-    std::istringstream in(listed.output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(option + "/", 0) != 0) {
-            continue;
-        }
-        std::istringstream words(line.substr(line.find(':') + 1));
-        for (std::string word; words >> word;) {
-            if (word[0] == '*') {
-                return word.substr(1);
-            }
-        }
-    }
-    return std::string();
-}
 
 long PjlNumberOf(const PrintedJob& job, const std::string& name)
 {
@@ -109,8 +89,8 @@ TEST(OutputPage, CopiesCollationAndStapleAreSavedAndTheStapleReachesTheJob)
     EXPECT_EQ(saved.priv.dmStaple, 1);
     PrivateScheduler* scheduler = Scheduler(&error);
     ASSERT_NE(scheduler, nullptr) << error;
-    EXPECT_EQ(DefaultChoiceOf(*scheduler, "gcstaple", "Staple"), "TopLeft");
-    EXPECT_EQ(DefaultChoiceOf(*scheduler, "gcstaple", "Collate"), "True");
+    EXPECT_EQ(DefaultChoice(*scheduler, "gcstaple", "Staple"), "TopLeft");
+    EXPECT_EQ(DefaultChoice(*scheduler, "gcstaple", "Collate"), "True");
 
     ORV_REQUIRE_PRINTING_FILTER();
     const PrintedJob job = PrintAndWait("gcstaple", Document("probe.ps"));

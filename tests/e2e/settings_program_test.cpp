@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 
 namespace orve2e {
 namespace {
@@ -39,35 +38,6 @@ PpdPaper PaperOfId(const std::string& ppdText, int id)
         return {};
     }
     return {match[1], std::stod(match[2]), std::stod(match[3])};
-}
-
-// The starred (default) choice of an option as "lpoptions -p QUEUE -l" lists it.
-std::string DefaultChoice(const PrivateScheduler& scheduler, const std::string& queue, const std::string& option)
-{
-    const RunResult listed = Run({"lpoptions", "-p", queue, "-l"}, {"CUPS_SERVER=" + scheduler.LoopbackServer()});
-    std::istringstream in(listed.output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(option + "/", 0) != 0) {
-            continue;
-        }
-        std::istringstream words(line.substr(line.find(':') + 1));
-        for (std::string word; words >> word;) {
-            if (word[0] == '*') {
-                return word.substr(1);
-            }
-        }
-    }
-    return std::string();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 TEST(SettingsProgram, ListsLoadsChangesAndSavesThroughCups)

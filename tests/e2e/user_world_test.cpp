@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bitset>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -100,17 +99,6 @@ std::string PpdDefault(const std::string& ppd, const std::string& option)
     std::smatch match;
     const std::regex line("\\*Default" + option + ": *([^\\r\\n ]+)");
     return std::regex_search(ppd, match, line) ? std::string(match[1]) : std::string();
-}
-
-long Dots(const orvdecode::DecodedPage& page, int plane)
-{
-    long dots = 0;
-    if (page.planes[plane]) {
-        for (uint8_t byte : *page.planes[plane]) {
-            dots += static_cast<long>(std::bitset<8>(byte).count());
-        }
-    }
-    return dots;
 }
 
 // Everything one kind of user did, done once per test program (each kind is its own CTest entry,
