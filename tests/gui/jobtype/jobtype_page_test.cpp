@@ -593,17 +593,17 @@ TEST_F(JobTypePage, Screenshots)
     Click(IDC_JOB_TYPE);
     Paste(IDC_JOB_DEPTCODE, "1234");
     Paste(IDC_JOB_SECUREJOBNAME, "board pack");
-    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-colour");
+    EXPECT_FALSE(orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-colour").empty());
     Win()->SetModified(0);
     Load("full");
     Click(IDC_JOB_TYPE);
     Paste(IDC_JOB_USERID, "4711");
-    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-full");
+    EXPECT_FALSE(orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-full").empty());
     Win()->SetModified(0);
     Load("colour");
     Click(IDC_JOB_SECUREPRINT);
     Paste(IDC_JOB_SECUREJOBNAME, "board pack");
-    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-secure-print");
+    EXPECT_FALSE(orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-secure-print").empty());
     Win()->SetModified(0);
 }
 
