@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "e2e/E2eSupport.h"
+#include "support/PnmHeader.h"
 #include "support/ScratchDir.h"
 #include "support/WholeFile.h"
 
@@ -30,7 +31,7 @@ orvdecode::DecodedPage ThresholdPlanes(const std::string& document, int page, bo
     unsigned width = 0;
     unsigned height = 0;
     size_t header = 0;
-    if (gs.status != 0 || !ParsePnmHeader(bytes, "P6", &width, &height, &header) ||
+    if (gs.status != 0 || !orvtest::ParsePnmHeader(bytes, "P6", &width, &height, &header) ||
         bytes.size() < header + size_t(width) * height * 3) {
         ADD_FAILURE() << "cannot render " << document << ": " << gs.output;
         return printed;
