@@ -2,6 +2,8 @@
 // every file named on the command line, or over every file of a named directory. Files ending in
 // ".hex" hold their bytes as hexadecimal text (white space and '#' comment lines ignored), which is
 // how reproducers of findings are kept in the source tree.
+#include "tests/support/WholeFile.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,8 +11,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,8 +52,7 @@ std::vector<uint8_t> FromHex(const std::string& text)
 
 void RunFile(const std::string& path, int* pRuns)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = orvtest::ReadWholeFile(path);
     std::vector<uint8_t> bytes =
         EndsWith(path, ".hex") ? FromHex(text) : std::vector<uint8_t>(text.begin(), text.end());
     LLVMFuzzerTestOneInput(bytes.data(), bytes.size());

@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "core/settings/DevModeService.h"
+#include "tests/support/WholeFile.h"
 #include "tools/color-table-compiler/lib/ColorTableSource.h"
 #include "filter/stream/StreamReader.h"
 
@@ -17,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,12 +36,6 @@ void Write(const std::string& target, const std::string& name, const std::string
     if (std::system(command.c_str()) != 0)
         std::exit(1);
     std::ofstream(dir + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::string Le32(uint32_t v)
@@ -142,7 +136,7 @@ constexpr char kSmallColourTableSource[] = R"({
 
 void WriteColourTableSeeds()
 {
-    Write("color_table", "L_GM4150", ReadAll(orvfuzz::DataDir() + "L_GM4150"));
+    Write("color_table", "L_GM4150", orvtest::ReadWholeFile(orvfuzz::DataDir() + "L_GM4150"));
     std::string error;
     const std::vector<ctc::TableEntry> entries = ctc::CompileColorTableSource(kSmallColourTableSource, &error);
     const std::vector<uint8_t> bytes = ctc::WriteColorTable(entries, &error);
@@ -159,7 +153,8 @@ void WriteResourceTextSeeds()
 {
     for (const std::string& locale : DirectoryNames(ORV_RESOURCE_DIR))
         for (const std::string& file : DirectoryNames(std::string(ORV_RESOURCE_DIR) + "/" + locale))
-            Write("rct_file", locale + "-" + file, ReadAll(std::string(ORV_RESOURCE_DIR) + "/" + locale + "/" + file));
+            Write("rct_file", locale + "-" + file,
+                  orvtest::ReadWholeFile(std::string(ORV_RESOURCE_DIR) + "/" + locale + "/" + file));
     Write("rct_file", "formats.RCT",
           "; Replacements of formatted texts.\n[string]\n3041=Paper (%s, %s) is in no tray.\n"
           "3054=%d.%02d%s\n3240=%\n4451=(%d to %d %%)\n[dlg850]\nDialogInfo=Zoom\n874=(25 to 400 %)\n");
@@ -174,7 +169,7 @@ void WriteUiStringSeeds()
     for (const std::vector<std::string>& sections : picks) {
         std::string source;
         for (const std::string& file : DirectoryNames(ORV_UI_STRINGS_DIR))
-            source += SourceRows(ReadAll(std::string(ORV_UI_STRINGS_DIR) + "/" + file), sections);
+            source += SourceRows(orvtest::ReadWholeFile(std::string(ORV_UI_STRINGS_DIR) + "/" + file), sections);
         Write("ui_strings", "sections-" + std::to_string(++n) + ".tsv", source);
     }
     Write("ui_strings", "formats.tsv",
@@ -255,13 +250,13 @@ int main(int argc, char** argv)
         RunBackend(job.get(), in);
         close(in);
         close(out);
-        Write("stream_decoder", std::string(model) + ".prn", ReadAll(printed));
+        Write("stream_decoder", std::string(model) + ".prn", orvtest::ReadWholeFile(printed));
         unlink(printed.c_str());
     }
     for (int i = 2; i < argc; ++i) {
         std::string name = argv[i];
         name = name.substr(name.rfind('/') + 1);
-        Write("page_pass", name, ReadAll(argv[i]));
+        Write("page_pass", name, orvtest::ReadWholeFile(argv[i]));
     }
     for (int pages : {1, 3, 7})
         Write("page_pass", "dsc-" + std::to_string(pages) + ".ps", DscDocument(pages));
@@ -277,7 +272,7 @@ int main(int argc, char** argv)
     for (const char* text : optionStrings)
         Write("cups_options", "options-" + std::to_string(++n) + ".txt", text);
     for (const char* model : {"GC7350", "GM4150", "GM1000"}) {
-        const std::string ppd = ReadAll(std::string(ORV_SAMPLE_PPD_DIR) + "/" + model + ".ppd");
+        const std::string ppd = orvtest::ReadWholeFile(std::string(ORV_SAMPLE_PPD_DIR) + "/" + model + ".ppd");
         Write("custom_paper_ppd", std::string(model) + ".ppd", ppd);
         Write("ppd_defaults", std::string(model) + ".ppd", ppd);
     }

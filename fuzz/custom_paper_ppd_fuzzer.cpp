@@ -2,6 +2,7 @@
 // one paper added and removed again (which must give the file back byte for byte), and the same
 // bytes parsed as one page-size line.
 #include "gui/custompaper/CustomPaperPpd.h"
+#include "tests/support/WholeFile.h"
 
 #include <unistd.h>
 
@@ -9,16 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 bool MentionsFuzzPaper(const std::string& text)
 {
@@ -49,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (after != count + 1 || RemoveCustomPaperFromPpd(path.c_str(), "fuzzpaper457", &paper) == 0) {
             std::abort();  // an added paper is read back and can be removed
         }
-        if (!MentionsFuzzPaper(bytes) && ReadAll(path) != bytes) {
+        if (!MentionsFuzzPaper(bytes) && orvtest::ReadWholeFile(path) != bytes) {
             std::abort();  // adding and removing a paper leaves the file as it was
         }
     }

@@ -5,6 +5,7 @@
 // what is written (0.1 mm, or 0.01 inch for an inch paper), after the papers that were there. Removing
 // it must give the file back byte for byte.
 #include "gui/custompaper/CustomPaperPpd.h"
+#include "tests/support/WholeFile.h"
 
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +21,6 @@
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void WriteAll(const std::string& path, const std::string& bytes)
 {
@@ -61,13 +55,13 @@ tagCUSTOMPAPER Paper(const char* pszName)
 const std::string& BasePpd()
 {
     static const std::string base = [] {
-        WriteAll(ScratchPath(), ReadAll(ORV_SAMPLE_PPD_DIR "/GC7350.ppd"));
+        WriteAll(ScratchPath(), orvtest::ReadWholeFile(ORV_SAMPLE_PPD_DIR "/GC7350.ppd"));
         const tagCUSTOMPAPER label = Paper("Label 62 mm");
         const tagCUSTOMPAPER card = Paper("Index Card");
         if (AddCustomPaperToPpd(ScratchPath().c_str(), "userpaper457", &label, 457, 1, 62.0, 100.0) == 0 ||
             AddCustomPaperToPpd(ScratchPath().c_str(), "userpaper458", &card, 458, 0, 127.0, 203.2) == 0)
             std::abort();  // the sample PPD has every place a paper goes
-        return ReadAll(ScratchPath());
+        return orvtest::ReadWholeFile(ScratchPath());
     }();
     return base;
 }
@@ -115,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteAll(ScratchPath(), base);
     const std::vector<tagCUSTOMPAPER> before = ReadPapers();
     const WORD added = AddCustomPaperToPpd(ScratchPath().c_str(), keyword.c_str(), &asked, id, unit, width, length);
-    const std::string written = ReadAll(ScratchPath());
+    const std::string written = orvtest::ReadWholeFile(ScratchPath());
     if (added == 0) {
         unlink(ScratchPath().c_str());
         if (written != base)
@@ -137,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (RemoveCustomPaperFromPpd(ScratchPath().c_str(), keyword.c_str(), &asked) == 0)
         Mismatch("not removed");
-    const std::string removed = ReadAll(ScratchPath());
+    const std::string removed = orvtest::ReadWholeFile(ScratchPath());
     unlink(ScratchPath().c_str());
     if (removed != base)
         Mismatch("removing it did not give the file back");

@@ -3,6 +3,7 @@
 
 #include "binding/BindingTestSupport.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +12,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using orvtest::ScratchDir;
-
-std::string ReadBack(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // Every line that cupsFileGetLine-style reading yields with this buffer length, until it answers 0.
 std::vector<std::string> AllLines(decltype(&my_cupsFileGetLine) getLine, cups_file_t* fp, size_t buflen)
@@ -129,7 +119,7 @@ TEST(CupsFileFallback, WriteCreatesTruncatesAndAppends)
     EXPECT_EQ(my_cupsFileSeek(fp, 0), -1);
     EXPECT_EQ(my_cupsFileRewind(fp), -1);
     EXPECT_EQ(my_cupsFileClose(fp), 0);
-    EXPECT_EQ(ReadBack(path), "first\n");
+    EXPECT_EQ(orvtest::ReadWholeFile(path), "first\n");
 
     fp = my_cupsFileOpen(path.c_str(), "a");
     ASSERT_NE(fp, nullptr);
@@ -137,7 +127,7 @@ TEST(CupsFileFallback, WriteCreatesTruncatesAndAppends)
     EXPECT_EQ(my_cupsFileWrite(fp, "second\n", 7), 7);
     EXPECT_EQ(my_cupsFileTell(fp), 13);
     EXPECT_EQ(my_cupsFileClose(fp), 0);
-    EXPECT_EQ(ReadBack(path), "first\nsecond\n");
+    EXPECT_EQ(orvtest::ReadWholeFile(path), "first\nsecond\n");
 
     // A compression level is accepted and the data is written as it is.
     const std::string plain = dir / "plain.txt";
@@ -145,7 +135,7 @@ TEST(CupsFileFallback, WriteCreatesTruncatesAndAppends)
     ASSERT_NE(fp, nullptr);
     EXPECT_EQ(my_cupsFileWrite(fp, "raw", 3), 3);
     my_cupsFileClose(fp);
-    EXPECT_EQ(ReadBack(plain), "raw");
+    EXPECT_EQ(orvtest::ReadWholeFile(plain), "raw");
 
     struct stat st {};
     ASSERT_EQ(stat((dir / "new.txt").c_str(), &st), -1);
@@ -166,7 +156,7 @@ TEST(CupsFileFallback, WritingRefusesLinkedFilesAndLeavesThemIntact)
             EXPECT_EQ(my_cupsFileOpen((dir / name).c_str(), mode), nullptr) << name << mode;
         }
     }
-    EXPECT_EQ(ReadBack(target), "precious");
+    EXPECT_EQ(orvtest::ReadWholeFile(target), "precious");
     // Reading through a link is fine.
     cups_file_t* fp = my_cupsFileOpen((dir / "soft").c_str(), "r");
     ASSERT_NE(fp, nullptr);
@@ -295,7 +285,7 @@ TEST(CupsTempFileFallback, CreatesAPrivateEmptyFileInTmpdir)
     EXPECT_EQ(st.st_size, 0);
     EXPECT_EQ(my_cupsFileWrite(fp, "temp", 4), 4);
     EXPECT_EQ(my_cupsFileClose(fp), 0);
-    EXPECT_EQ(ReadBack(path), "temp");
+    EXPECT_EQ(orvtest::ReadWholeFile(path), "temp");
 
     // Two calls give two files.
     char other[256];

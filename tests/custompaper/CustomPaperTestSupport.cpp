@@ -3,12 +3,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "support/RealCups.h"
+#include "support/WholeFile.h"
 
 namespace orvtest {
 
@@ -87,14 +86,6 @@ std::string InsertedBefore(const std::string& text, const std::string& before, c
         return text;
     }
     return text.substr(0, at + 1) + line + text.substr(at + 1);
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 tagCUSTOMPAPER PaperNamed(const std::string& name)

@@ -21,8 +21,6 @@ std::string Replaced(const std::string& text, const std::string& what, const std
 // text with line inserted before the first line that starts with before.
 std::string InsertedBefore(const std::string& text, const std::string& before, const std::string& line);
 
-std::string ReadBytes(const std::string& path);
-
 // A record with the name set (the rewriters read only the name).
 tagCUSTOMPAPER PaperNamed(const std::string& name);
 

@@ -8,10 +8,10 @@
 #include "custompaper/CustomPaperTestSupport.h"
 #include "gui/custompaper/PaperDefaults.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 namespace {
 
-using orvtest::ReadBytes;
 using orvtest::Replaced;
 
 const char* const kDefaultLines[] = {
@@ -48,7 +48,7 @@ TEST(PaperDefaults, ADefaultPaperThatWasRemovedBecomesTheModelsDefault)
         ASSERT_EQ(1, AddCustomPaperToPpd(path.c_str(), "userpaper457", &label, 457, 1, 100.0, 150.0));
         ASSERT_EQ(1, RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", &label));
         ASSERT_TRUE(orv::KeepPaperDefaultsValid(path.c_str(), c.fallbackId));
-        EXPECT_EQ(WithDefaults(orvtest::SmallPpd(), c.expected), ReadBytes(path));
+        EXPECT_EQ(WithDefaults(orvtest::SmallPpd(), c.expected), orvtest::ReadWholeFile(path));
         EXPECT_EQ(c.expected, orvtest::LibcupsDefaultChoice(path, "PageSize"));
         bool ran = false;
         EXPECT_EQ("", orvtest::CupstestppdFailure(path, &ran));
@@ -68,7 +68,7 @@ TEST(PaperDefaults, DefaultsThatNameAPaperStay)
     const Case cases[] = {
         // clang-format off
         {"the model's papers", orvtest::SmallPpd()},
-        {"a custom paper that is there", ReadBytes(withLabel)},
+        {"a custom paper that is there", orvtest::ReadWholeFile(withLabel)},
         {"another letter case", WithDefaults(orvtest::SmallPpd(), "a4")},
         {"an imageable area left unknown", Replaced(orvtest::SmallPpd(), "*DefaultImageableArea: A4", "*DefaultImageableArea: Unknown")},
         {"CRLF lines", orvtest::WithCrLf(orvtest::SmallPpd())},
@@ -79,7 +79,7 @@ TEST(PaperDefaults, DefaultsThatNameAPaperStay)
         orvtest::ScratchDir dir;
         const std::string path = dir.WriteFile("q.ppd", c.text);
         EXPECT_TRUE(orv::KeepPaperDefaultsValid(path.c_str(), 9));
-        EXPECT_EQ(c.text, ReadBytes(path));
+        EXPECT_EQ(c.text, orvtest::ReadWholeFile(path));
     }
     EXPECT_FALSE(orv::KeepPaperDefaultsValid(nullptr, 9));
     orvtest::ScratchDir dir;
@@ -115,7 +115,7 @@ TEST(PaperDefaults, OnlyDanglingDefaultsChange)
         orvtest::ScratchDir dir;
         const std::string path = dir.WriteFile("q.ppd", c.text);
         EXPECT_TRUE(orv::KeepPaperDefaultsValid(path.c_str(), 9));
-        EXPECT_EQ(c.expected, ReadBytes(path));
+        EXPECT_EQ(c.expected, orvtest::ReadWholeFile(path));
     }
 }
 

@@ -11,11 +11,11 @@
 
 #include "custompaper/CustomPaperTestSupport.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 namespace {
 
 using orvtest::PaperNamed;
-using orvtest::ReadBytes;
 using orvtest::Replaced;
 
 // The fixture with the encoding line given ("" for none).
@@ -83,7 +83,7 @@ TEST(CustomPaperNames, ReadBackThroughLibcupsExactlyAsTyped)
         }
 
         ASSERT_EQ(1, RemoveCustomPaperFromPpd(path.c_str(), read[0].szKeyword, &read[0]));
-        EXPECT_EQ(original, ReadBytes(path));
+        EXPECT_EQ(original, orvtest::ReadWholeFile(path));
         std::free(read);
     }
 }
@@ -108,7 +108,7 @@ TEST(CustomPaperNames, WhatThePpdCannotCarryIsRefusedAndTheFileLeftAlone)
         const std::string path = dir.WriteFile("q.ppd", original);
         const tagCUSTOMPAPER paper = PaperNamed(c.name);
         EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), "userpaper457", &paper, 457, 1, 100.0, 150.0));
-        EXPECT_EQ(original, ReadBytes(path));
+        EXPECT_EQ(original, orvtest::ReadWholeFile(path));
     }
     // ASCII goes into a PPD of any character set.
     orvtest::ScratchDir dir;
@@ -211,7 +211,7 @@ TEST(RemoveCustomPaper, RemovesEveryPaperTheReaderLists)
         tagCUSTOMPAPER* read = ReadCustomPapersFromPpd(path.c_str(), &count);
         ASSERT_EQ(1, count);
         EXPECT_EQ(1, RemoveCustomPaperFromPpd(path.c_str(), read[0].szKeyword, &read[0]));
-        EXPECT_EQ(orvtest::SmallPpd(), ReadBytes(path));
+        EXPECT_EQ(orvtest::SmallPpd(), orvtest::ReadWholeFile(path));
         std::free(read);
     }
 }

@@ -20,13 +20,13 @@
 #include "custompaper/CustomPaperTestSupport.h"
 #include "support/RealCups.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 namespace {
 
 using orvtest::InsertedBefore;
 using orvtest::kLabelLines;
 using orvtest::PaperNamed;
-using orvtest::ReadBytes;
 using orvtest::Replaced;
 
 const tagCUSTOMPAPER kLabel = PaperNamed("Label");
@@ -67,7 +67,7 @@ TEST(AddCustomPaper, WritesTheFourLinesInsideTheirOptionsAndGroups)
     orvtest::ScratchDir dir;
     const std::string path = dir.WriteFile("q.ppd", ppd);
     ASSERT_EQ(1, AddLabel(path));
-    EXPECT_EQ(SmallPpdWithLabel(ppd), ReadBytes(path));
+    EXPECT_EQ(SmallPpdWithLabel(ppd), orvtest::ReadWholeFile(path));
     EXPECT_EQ(std::vector<std::string>{"q.ppd"}, DirectoryEntries(dir.path())) << "no temporary file is left";
 }
 
@@ -106,9 +106,9 @@ TEST(AddCustomPaper, KeepsCarriageReturnsNulBytesAndCommentsAroundTheGroups)
                 expected = InsertedBefore(expected, before, line);
             }
         }
-        EXPECT_EQ(expected, ReadBytes(path));
+        EXPECT_EQ(expected, orvtest::ReadWholeFile(path));
         ASSERT_EQ(1, RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", &kLabel));
-        EXPECT_EQ(c.ppd, ReadBytes(path));
+        EXPECT_EQ(c.ppd, orvtest::ReadWholeFile(path));
     }
 }
 
@@ -149,7 +149,7 @@ TEST(AddCustomPaper, RefusesAPpdWhosePlacesAreMissingOrMisplaced)
         orvtest::ScratchDir dir;
         const std::string path = dir.WriteFile("q.ppd", c.text);
         EXPECT_EQ(0, AddLabel(path));
-        EXPECT_EQ(c.text, ReadBytes(path));
+        EXPECT_EQ(c.text, orvtest::ReadWholeFile(path));
         EXPECT_EQ(std::vector<std::string>{"q.ppd"}, DirectoryEntries(dir.path()));
     }
 }
@@ -197,7 +197,7 @@ TEST(AddCustomPaper, RefusesWhatCannotBeWritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), c.keyword, c.paper, c.id, 1, c.width, c.length));
-        EXPECT_EQ(ppd, ReadBytes(path));
+        EXPECT_EQ(ppd, orvtest::ReadWholeFile(path));
     }
     EXPECT_EQ(0, AddCustomPaperToPpd(nullptr, "userpaper457", &kLabel, 457, 1, 100, 150));
     EXPECT_EQ(0, AddCustomPaperToPpd((dir / "missing.ppd").c_str(), "userpaper457", &kLabel, 457, 1, 100, 150));
@@ -217,7 +217,7 @@ TEST(AddCustomPaper, RefusesSizesItWouldWriteAsZero)
             SCOPED_TRACE("unit " + std::to_string(unit) + ", " + std::to_string(tiny) + " mm");
             EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, tiny, 150.0));
             EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, 100.0, tiny));
-            EXPECT_EQ(ppd, ReadBytes(path));
+            EXPECT_EQ(ppd, orvtest::ReadWholeFile(path));
         }
     }
     for (const int unit : {0, 1}) {
@@ -245,7 +245,7 @@ TEST(AddCustomPaper, RefusesSizesThatWouldReadBackAboveTheLimit)
         const std::string path = dir.WriteFile("limit-" + std::to_string(unit) + ".ppd", ppd);
         EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, 100000.0, 100.0));
         EXPECT_EQ(0, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, 100.0, 100000.0));
-        EXPECT_EQ(ppd, ReadBytes(path));
+        EXPECT_EQ(ppd, orvtest::ReadWholeFile(path));
         ASSERT_EQ(1, AddCustomPaperToPpd(path.c_str(), "userpaper457", &kLabel, 457, unit, 99990.0, 100.0));
         int count = 0;
         tagCUSTOMPAPER* read = ReadCustomPapersFromPpd(path.c_str(), &count);
@@ -276,7 +276,7 @@ TEST(AddCustomPaper, KeepsTheFilesModeAndLeavesSymbolicLinksAlone)
     ASSERT_EQ(0, symlink(target.c_str(), link.c_str()));
     EXPECT_EQ(0, AddCustomPaperToPpd(link.c_str(), "userpaper458", &kLabel, 458, 1, 100, 150));
     EXPECT_EQ(0, RemoveCustomPaperFromPpd(link.c_str(), "userpaper457", &kLabel));
-    EXPECT_EQ(SmallPpdWithLabel(orvtest::SmallPpd()), ReadBytes(target));
+    EXPECT_EQ(SmallPpdWithLabel(orvtest::SmallPpd()), orvtest::ReadWholeFile(target));
     struct stat st {};
     ASSERT_EQ(0, lstat(link.c_str(), &st));
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -307,7 +307,7 @@ TEST(RewriteCustomPaper, AFailingWriteLeavesTheOriginalIntact)
     const std::string ppd = orvtest::SmallPpd();
     const std::string path = dir.WriteFile("q.ppd", ppd);
     EXPECT_EQ(0, ResultWithFileSizeLimit(ppd.size() / 2, [&] { return int(AddLabel(path)); }));
-    EXPECT_EQ(ppd, ReadBytes(path));
+    EXPECT_EQ(ppd, orvtest::ReadWholeFile(path));
     EXPECT_EQ(std::vector<std::string>{"q.ppd"}, DirectoryEntries(dir.path()));
 
     const std::string withLabel = SmallPpdWithLabel(ppd);
@@ -315,13 +315,13 @@ TEST(RewriteCustomPaper, AFailingWriteLeavesTheOriginalIntact)
     EXPECT_EQ(0, ResultWithFileSizeLimit(ppd.size() / 2, [&] {
                   return int(RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", &kLabel));
               }));
-    EXPECT_EQ(withLabel, ReadBytes(path));
+    EXPECT_EQ(withLabel, orvtest::ReadWholeFile(path));
     EXPECT_EQ(std::vector<std::string>{"q.ppd"}, DirectoryEntries(dir.path()));
     // The same rewrite succeeds without the limit: the limit was what failed.
     EXPECT_EQ(1, ResultWithFileSizeLimit(RLIM_INFINITY, [&] {
                   return int(RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", &kLabel));
               }));
-    EXPECT_EQ(ppd, ReadBytes(path));
+    EXPECT_EQ(ppd, orvtest::ReadWholeFile(path));
 }
 
 TEST(RemoveCustomPaper, RemovesOnlyTheWholeKeywordAndName)
@@ -350,7 +350,7 @@ TEST(RemoveCustomPaper, RemovesOnlyTheWholeKeywordAndName)
         const std::string path = dir.WriteFile("q.ppd", withLabel);
         const tagCUSTOMPAPER paper = PaperNamed(c.name);
         EXPECT_EQ(c.removed ? 1 : 0, RemoveCustomPaperFromPpd(path.c_str(), c.keyword, &paper));
-        EXPECT_EQ(c.removed ? orvtest::SmallPpd() : withLabel, ReadBytes(path));
+        EXPECT_EQ(c.removed ? orvtest::SmallPpd() : withLabel, orvtest::ReadWholeFile(path));
     }
     // A comment or a constraint naming the paper is not one of its lines.
     orvtest::ScratchDir dir;
@@ -359,9 +359,9 @@ TEST(RemoveCustomPaper, RemovesOnlyTheWholeKeywordAndName)
         "*UIConstraints: *PageSize userpaper457/Label 100.0 x 150.0 mm: *InputSlot Manual\n";
     const std::string path = dir.WriteFile("q.ppd", mentions + withLabel);
     EXPECT_EQ(1, RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", &kLabel));
-    EXPECT_EQ(mentions + orvtest::SmallPpd(), ReadBytes(path));
+    EXPECT_EQ(mentions + orvtest::SmallPpd(), orvtest::ReadWholeFile(path));
     EXPECT_EQ(0, RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", &kLabel)) << "nothing left to remove";
-    EXPECT_EQ(mentions + orvtest::SmallPpd(), ReadBytes(path));
+    EXPECT_EQ(mentions + orvtest::SmallPpd(), orvtest::ReadWholeFile(path));
     EXPECT_EQ(0, RemoveCustomPaperFromPpd((dir / "missing.ppd").c_str(), "userpaper457", &kLabel));
     EXPECT_EQ(0, RemoveCustomPaperFromPpd(path.c_str(), nullptr, &kLabel));
     EXPECT_EQ(0, RemoveCustomPaperFromPpd(path.c_str(), "userpaper457", nullptr));
@@ -392,7 +392,7 @@ TEST(CustomPaperRoundTrip, AddReadAndRemoveLeaveTheFileAsItWas)
     ASSERT_NE(nullptr, cups.ppdOpenFile) << "libcups is not bound";
     std::vector<std::pair<std::string, std::string>> files;
     for (const char* sample : {"GC7350.ppd", "GM4150.ppd", "GM1000.ppd"}) {
-        files.emplace_back(sample, ReadBytes(std::string(ORV_SAMPLE_PPD_DIR) + sample));
+        files.emplace_back(sample, orvtest::ReadWholeFile(std::string(ORV_SAMPLE_PPD_DIR) + sample));
         ASSERT_FALSE(files.back().second.empty()) << sample;
     }
     files.emplace_back("fixture", orvtest::SmallPpd());
@@ -446,7 +446,7 @@ TEST(CustomPaperRoundTrip, AddReadAndRemoveLeaveTheFileAsItWas)
             const tagCUSTOMPAPER paper = PaperNamed(kRoundTripPapers[i].name);
             EXPECT_EQ(1, RemoveCustomPaperFromPpd(path.c_str(), kRoundTripPapers[i].keyword, &paper));
         }
-        EXPECT_EQ(original, ReadBytes(path));
+        EXPECT_EQ(original, orvtest::ReadWholeFile(path));
     }
 }
 
@@ -472,7 +472,7 @@ TEST(CustomPaperRoundTrip, WritesTheSameBytesUnderADecimalCommaLocale)
         GTEST_SKIP() << "the decimal-comma locale was not built";
     }
     ASSERT_EQ(1, AddLabel(path));
-    EXPECT_EQ(SmallPpdWithLabel(orvtest::SmallPpd()), ReadBytes(path));
+    EXPECT_EQ(SmallPpdWithLabel(orvtest::SmallPpd()), orvtest::ReadWholeFile(path));
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "decoder/StreamBuilder.h"
 #include "support/BitPlanes.h"
 #include "support/CompressLibrary.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 namespace {
 
@@ -22,14 +22,6 @@ struct RunResult {
     std::string err;
 };
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 RunResult RunDecoder(const orvtest::ScratchDir& dir, const std::string& arguments)
 {
     const std::string command =
@@ -37,8 +29,8 @@ RunResult RunDecoder(const orvtest::ScratchDir& dir, const std::string& argument
     RunResult result;
     const int raw = std::system(command.c_str());
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(dir / "out.txt");
-    result.err = ReadFile(dir / "err.txt");
+    result.out = orvtest::ReadWholeFile(dir / "out.txt");
+    result.err = orvtest::ReadWholeFile(dir / "err.txt");
     return result;
 }
 
@@ -93,13 +85,13 @@ TEST(DecoderProgram, WritesEveryPlaneAsPbmAndPng)
 
     // PBM: "P4", width and height, then the rows as the plane holds them (a set bit is black).
     const std::string header = "P4\n21 30\n";
-    EXPECT_EQ(ReadFile(dir / "out-page001-black.pbm"),
+    EXPECT_EQ(orvtest::ReadWholeFile(dir / "out-page001-black.pbm"),
               header + std::string(mono.planes[0].begin(), mono.planes[0].end()));
     const char* names[4] = {"cyan", "magenta", "yellow", "black"};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(names[i]);
         const std::string path = dir / (std::string("out-page002-") + names[i]);
-        EXPECT_EQ(ReadFile(path + ".pbm"),
+        EXPECT_EQ(orvtest::ReadWholeFile(path + ".pbm"),
                   "P4\n16 8\n" + std::string(colour.planes[i].begin(), colour.planes[i].end()));
         unsigned width = 0, height = 0;
         const std::vector<uint8_t> pixels = ReadPngGray(path + ".png", width, height);

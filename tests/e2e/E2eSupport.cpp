@@ -1,14 +1,24 @@
 #include "e2e/E2eSupport.h"
 
+#include <cups/cups.h>
+#include <cups/ppd.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <bitset>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 
+#include "e2e/ProcessRun.h"
+#include "support/WholeFile.h"
 #include "tools/stream-decoder/lib/StreamDecoder.h"
+
+// cupsGetPPD3 hands a client the queue's PPD as the settings program gets it; libcups marks its
+// PPD functions deprecated.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace orve2e {
 
@@ -36,6 +46,62 @@ bool AddSampleQueues(PrivateScheduler& scheduler, std::string* error)
 }
 
 }  // namespace
+
+long Dots(const orvdecode::DecodedPage& page, int plane)
+{
+    long dots = 0;
+    if (page.planes[plane]) {
+        for (uint8_t byte : *page.planes[plane]) {
+            dots += static_cast<long>(std::bitset<8>(byte).count());
+        }
+    }
+    return dots;
+}
+
+bool FetchPpd(const PrivateScheduler& scheduler, const std::string& queue, const std::string& path)
+{
+    // cupsGetPPD3 goes to the printer's own host unless that is the server libcups is set to.
+    cupsSetServer(scheduler.Socket().c_str());
+    http_t* http =
+        httpConnect2(scheduler.Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
+    if (http == nullptr) {
+        return false;
+    }
+    char buffer[1024];
+    snprintf(buffer, sizeof buffer, "%s", path.c_str());
+    time_t modified = 0;
+    const http_status_t status = cupsGetPPD3(http, queue.c_str(), &modified, buffer, sizeof buffer);
+    httpClose(http);
+    return status == HTTP_STATUS_OK;
+}
+
+std::string DefaultChoice(const PrivateScheduler& scheduler, const std::string& queue, const std::string& option)
+{
+    const RunResult listed = Run({"lpoptions", "-p", queue, "-l"}, {"CUPS_SERVER=" + scheduler.LoopbackServer()});
+    std::istringstream in(listed.output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(option + "/", 0) != 0) {
+            continue;
+        }
+        std::istringstream words(line.substr(line.find(':') + 1));
+        for (std::string word; words >> word;) {
+            if (word[0] == '*') {
+                return word.substr(1);
+            }
+        }
+    }
+    return std::string();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 std::vector<std::string> PrintedJob::PjlLines() const
 {
@@ -121,8 +187,8 @@ PrintedJob PrintAndWait(const std::string& queue, const std::string& file, const
         return job;
     }
     job.state = scheduler->WaitForJob(job.id);
-    job.stream =
-        queue == "gcfile" ? ReadFileText(scheduler->OutputDir() + "/gcfile.prn") : scheduler->JobOutput(job.id);
+    job.stream = queue == "gcfile" ? orvtest::ReadWholeFile(scheduler->OutputDir() + "/gcfile.prn")
+                                   : scheduler->JobOutput(job.id);
     job.decoded = orvdecode::DecodeStream(reinterpret_cast<const uint8_t*>(job.stream.data()), job.stream.size());
     job.log = scheduler->JobLog(job.id);
     return job;

@@ -53,6 +53,19 @@ std::string Document(const std::string& name);
 // The name the jobs are submitted under (the user running the tests).
 std::string SubmittingUser();
 
+// Dots printed on a plane of a decoded page (0 black, 1 cyan, 2 magenta, 3 yellow).
+long Dots(const orvdecode::DecodedPage& page, int plane);
+
+// The queue's PPD as cupsGetPPD hands it to a client, saved at path; false when there is none.
+bool FetchPpd(const PrivateScheduler& scheduler, const std::string& queue, const std::string& path);
+
+// The starred (default) choice of an option as "lpoptions -p QUEUE -l" lists it; "" when the
+// option is not listed.
+std::string DefaultChoice(const PrivateScheduler& scheduler, const std::string& queue, const std::string& option);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
 // Every page of the job matches Ghostscript's rendering of the document, page for page, on
 // paper of the given size in inches.
 void ExpectPagesMatch(const PrintedJob& job, const std::string& document, double paperWidth, double paperHeight);

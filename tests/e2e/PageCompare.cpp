@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
 
 #include "e2e/ProcessRun.h"
+#include "support/PnmHeader.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 namespace orve2e {
 
@@ -25,44 +26,6 @@ constexpr double kNearlyBlank = 0.01;
 
 }  // namespace
 
-bool ParsePnmHeader(const std::string& bytes, const char* magic, unsigned* width, unsigned* height, size_t* dataStart)
-{
-    if (bytes.compare(0, 2, magic) != 0) {
-        return false;
-    }
-    const bool hasMaxval = magic[1] != '4';
-    unsigned values[3] = {0, 0, 0};
-    size_t at = 2;
-    for (int field = 0; field < (hasMaxval ? 3 : 2); ++field) {
-        // White space and "#" comments to the end of their line separate the fields.
-        while (at < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
-            if (bytes[at] == '#') {
-                while (at < bytes.size() && bytes[at] != '\n') {
-                    ++at;
-                }
-            } else {
-                ++at;
-            }
-        }
-        if (at >= bytes.size() || !std::isdigit(static_cast<unsigned char>(bytes[at]))) {
-            return false;
-        }
-        unsigned long value = 0;
-        while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at])) && value < 100000) {
-            value = value * 10 + unsigned(bytes[at++] - '0');
-        }
-        values[field] = static_cast<unsigned>(value);
-    }
-    if (at >= bytes.size() || values[0] == 0 || values[1] == 0 || values[0] > 20000 || values[1] > 20000 ||
-        (hasMaxval && values[2] != 255)) {
-        return false;
-    }
-    *width = values[0];
-    *height = values[1];
-    *dataStart = at + 1;  // one white-space character ends the header
-    return true;
-}
-
 namespace {
 
 bool ReadPpm(const std::string& bytes, ReferencePage* page)
@@ -70,7 +33,7 @@ bool ReadPpm(const std::string& bytes, ReferencePage* page)
     unsigned width = 0;
     unsigned height = 0;
     size_t start = 0;
-    if (!ParsePnmHeader(bytes, "P6", &width, &height, &start)) {
+    if (!orvtest::ParsePnmHeader(bytes, "P6", &width, &height, &start)) {
         return false;
     }
     const size_t size = size_t(width) * height * 3;
@@ -161,7 +124,7 @@ std::vector<ReferencePage> RenderReference(const std::string& document, std::str
             break;
         }
         ReferencePage page;
-        if (!ReadPpm(ReadFileText(dir / name), &page)) {
+        if (!ReadPpm(orvtest::ReadWholeFile(dir / name), &page)) {
             *error = std::string("unreadable ") + name;
             return {};
         }

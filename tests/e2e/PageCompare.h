@@ -44,10 +44,6 @@ bool IsGoodMatch(const PageMatch& match);
 
 std::string Describe(const PageMatch& match);
 
-// The header of a PNM file of the given magic ("P4", "P6"): its size and where its data starts.
-// Comments are skipped; a P6 file must have 255 levels. False for anything else.
-bool ParsePnmHeader(const std::string& bytes, const char* magic, unsigned* width, unsigned* height, size_t* dataStart);
-
 // The resolution of a printed page from its size in dots and the paper's size in inches: the
 // nearest of 300, 600 and 1200.
 int NearestDpi(unsigned dots, double inches);

@@ -1,6 +1,7 @@
 #include "e2e/PrivateScheduler.h"
 
 #include "core/InstallPaths.h"
+#include "support/WholeFile.h"
 
 #include <arpa/inet.h>
 #include <cups/cups.h>
@@ -256,12 +257,12 @@ JobState PrivateScheduler::WaitForJob(int job, int timeoutSeconds) const
 
 std::string PrivateScheduler::JobOutput(int job) const
 {
-    return ReadFileText(OutputDir() + "/job-" + std::to_string(job) + ".prn");
+    return orvtest::ReadWholeFile(OutputDir() + "/job-" + std::to_string(job) + ".prn");
 }
 
 std::string PrivateScheduler::ErrorLog() const
 {
-    return ReadFileText(m_cupsdDir + "/log/error_log");
+    return orvtest::ReadWholeFile(m_cupsdDir + "/log/error_log");
 }
 
 std::vector<std::string> PrivateScheduler::JobLog(int job) const

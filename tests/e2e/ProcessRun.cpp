@@ -1,4 +1,5 @@
 #include "e2e/ProcessRun.h"
+#include "support/WholeFile.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -7,9 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 extern char** environ;
 
@@ -94,14 +93,6 @@ RunResult Run(const std::vector<std::string>& argv, const std::vector<std::strin
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
-}
-
-std::string ReadFileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 }  // namespace orve2e

@@ -16,7 +16,4 @@ struct RunResult {
 RunResult Run(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
               const std::string& inputPath = std::string());
 
-// The text of a file ("" when it cannot be read).
-std::string ReadFileText(const std::string& path);
-
 }  // namespace orve2e

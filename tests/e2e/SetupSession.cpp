@@ -8,6 +8,7 @@
 
 #include "core/InstallPaths.h"
 #include "support/LocalAccount.h"
+#include "support/WholeFile.h"
 
 // The driving module, when the settings program is built.
 #ifndef ORV_SETUP_DRIVER_MODULE
@@ -56,7 +57,7 @@ SetupSession RunSetupAs(const PrivateScheduler& scheduler, const SetupUser& user
     }
     SetupSession session;
     session.result = Run(orvtest::AsUser(user.name, {"timeout", "90", program}), environment);
-    session.log = ReadFileText(log);
+    session.log = orvtest::ReadWholeFile(log);
     return session;
 }
 

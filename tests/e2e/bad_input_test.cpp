@@ -7,6 +7,7 @@
 
 #include "core/InstallPaths.h"
 #include "e2e/E2eSupport.h"
+#include "support/WholeFile.h"
 
 namespace orve2e {
 namespace {
@@ -47,7 +48,7 @@ protected:
     // The document, options and queue set-up of each case; the document that should have printed.
     std::string Prepare(const BadCase& c, std::vector<std::string>* options, std::string* reference)
     {
-        const std::string colour = ReadFileText(Document("colour-pages.ps"));
+        const std::string colour = orvtest::ReadWholeFile(Document("colour-pages.ps"));
         const std::string name = c.name;
         if (name == "EmptyFile") {
             return WriteInput("empty.ps", "");
@@ -71,7 +72,7 @@ protected:
         }
         if (name == "MissingModelData") {
             // A queue whose PPD names a model data file that is not installed.
-            std::string ppd = ReadFileText(m_scheduler->InstalledPpd("GC7350.ppd"));
+            std::string ppd = orvtest::ReadWholeFile(m_scheduler->InstalledPpd("GC7350.ppd"));
             const std::string key = "*OrvalenAttr SPCFILE: \"GC7350.pcsp\"";
             ppd.replace(ppd.find(key), key.size(), "*OrvalenAttr SPCFILE: \"NotInstalled.pcsp\"");
             const std::string path = WriteInput("missing-model.ppd", ppd);

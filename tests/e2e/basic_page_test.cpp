@@ -5,6 +5,7 @@
 #include "core/dialog/DevmodeFile.h"
 #include "e2e/E2eSupport.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 #include "support/Xvfb.h"
 
 #include <filesystem>
@@ -31,7 +32,7 @@ DRVDEVMODE RunSetup(PrivateScheduler& scheduler, const orvtest::ScopedXvfb& xvfb
             {"CUPS_SERVER=" + scheduler.Socket(), "ORVALEN_TEST_ROOT=" + scheduler.Root(), "DISPLAY=" + xvfb.Display(),
              "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
              "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
-    const std::string drive = ReadFileText(log);
+    const std::string drive = orvtest::ReadWholeFile(log);
     EXPECT_EQ(run.status, 0) << run.output << "\n" << drive;
     EXPECT_EQ(drive.find("not found"), std::string::npos) << drive;
     EXPECT_EQ(drive.find("message:"), std::string::npos) << drive;

@@ -7,9 +7,9 @@
 #include "e2e/E2eSupport.h"
 #include "gui/dlgcoloradj/PreviewRender.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 #include "support/Xvfb.h"
 
-#include <bitset>
 #include <filesystem>
 
 namespace orve2e {
@@ -22,18 +22,6 @@ namespace fs = std::filesystem;
 // The patch of colour-patch.ps, as bytes.
 constexpr BYTE kPatch[3] = {102, 153, 204};
 constexpr SHORT kRed = 40;
-
-// Dots printed on a plane of the page.
-long Dots(const orvdecode::DecodedPage& page, int plane)
-{
-    long dots = 0;
-    if (page.planes[plane]) {
-        for (uint8_t byte : *page.planes[plane]) {
-            dots += static_cast<long>(std::bitset<8>(byte).count());
-        }
-    }
-    return dots;
-}
 
 // The patch as the dialog's preview shows it for the colour-control block.
 void Preview(const CLRCTRL& sliders, BYTE out[3])
@@ -81,7 +69,7 @@ TEST(ColourAdjust, RedBalanceSavedInTheDialogPrintsLessCyanAsThePreviewShows)
          "spin=Red:" +
              std::to_string(kRed) + ";dialog-ok;ok",
          "ORV_SETUP_DRIVE_LOG=" + log});
-    const std::string drive = ReadFileText(log);
+    const std::string drive = orvtest::ReadWholeFile(log);
     ASSERT_EQ(run.status, 0) << run.output << "\n" << drive;
     EXPECT_EQ(drive.find("not found"), std::string::npos) << drive;
     EXPECT_EQ(drive.find("(no "), std::string::npos) << drive;

@@ -22,6 +22,7 @@
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "support/RunAs.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"  // libcups's PPD functions
 
@@ -50,24 +51,6 @@ std::map<std::string, std::string> LpoptionsDefaults(const PrivateScheduler& sch
         }
     }
     return defaults;
-}
-
-// The queue's PPD as cupsGetPPD hands it to a client, saved at path; false when there is none.
-bool FetchPpd(const PrivateScheduler& scheduler, const std::string& queue, const std::string& path)
-{
-    // cupsGetPPD3 goes to the printer's own host unless that is the server libcups is set to.
-    cupsSetServer(scheduler.Socket().c_str());
-    http_t* http =
-        httpConnect2(scheduler.Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
-    if (http == nullptr) {
-        return false;
-    }
-    char buffer[1024];
-    snprintf(buffer, sizeof buffer, "%s", path.c_str());
-    time_t modified = 0;
-    const http_status_t status = cupsGetPPD3(http, queue.c_str(), &modified, buffer, sizeof buffer);
-    httpClose(http);
-    return status == HTTP_STATUS_OK;
 }
 
 struct PpdDefaults {
@@ -136,7 +119,7 @@ struct QueueState {
 
 QueueState StateOf(const PrivateScheduler& scheduler, const std::string& queue)
 {
-    QueueState state{ReadFileText(scheduler.QueuePpd(queue)), LpoptionsDefaults(scheduler, queue),
+    QueueState state{orvtest::ReadWholeFile(scheduler.QueuePpd(queue)), LpoptionsDefaults(scheduler, queue),
                      JobDefaultsOf(scheduler, queue)};
     EXPECT_FALSE(state.ppd.empty()) << "no PPD for " << queue;
     EXPECT_EQ(1u, state.defaults.count("PageSize")) << "lpoptions lists no options for " << queue;
@@ -263,10 +246,11 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
     // Edited by hand: the media type's default is quoted and runs on over the next lines, which a
     // rewrite of its first line alone would turn into statements of their own.
     orvtest::ScratchDir dir;
-    const std::string quoted = dir.WriteFile(
-        "quoted.ppd", WithLinesReplaced(ReadFileText(m_scheduler->InstalledPpd("GC7350.ppd")), "*DefaultMediaType:",
-                                        "*DefaultMediaType: \"Plain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n"
-                                        "*% end of the default\""));
+    const std::string quoted =
+        dir.WriteFile("quoted.ppd", WithLinesReplaced(orvtest::ReadWholeFile(m_scheduler->InstalledPpd("GC7350.ppd")),
+                                                      "*DefaultMediaType:",
+                                                      "*DefaultMediaType: \"Plain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n"
+                                                      "*% end of the default\""));
     std::string error;
     ASSERT_TRUE(m_scheduler->AddQueue("cquoted", quoted, "", {}, &error)) << error;
     const RunResult joined = m_scheduler->Client({"lpadmin", "-p", "cmember", "-c", "cclass"});
@@ -327,7 +311,7 @@ TEST_F(Companion, InstallMakesACustomPaperAChoiceThatPrintsAtItsSize)
 
     const std::string fetched = dir / "fetched.ppd";
     ASSERT_TRUE(FetchPpd(*m_scheduler, "ccustom", fetched));
-    EXPECT_EQ(ReadFileText(path), ReadFileText(fetched)) << "cupsGetPPD returns the installed PPD";
+    EXPECT_EQ(orvtest::ReadWholeFile(path), orvtest::ReadWholeFile(fetched)) << "cupsGetPPD returns the installed PPD";
     int count = 0;
     tagCUSTOMPAPER* papers = ReadCustomPapersFromPpd(fetched.c_str(), &count);
     ASSERT_EQ(1, count);
@@ -374,12 +358,13 @@ TEST_F(Companion, InstallFailuresSayWhyAndLeaveTheQueueAsItWas)
     ASSERT_EQ(0, symlink(good.c_str(), link.c_str()));
     const std::string text = dir.WriteFile("notes.ppd", "Custom paper sizes:\nLabel 100 x 150 mm\n");
     const std::string empty = dir.WriteFile("empty.ppd", "");
-    const std::string ppdText = ReadFileText(good);
+    const std::string ppdText = orvtest::ReadWholeFile(good);
     const std::string headless = dir.WriteFile("headless.ppd", ppdText.substr(ppdText.find('\n') + 1));
     mkdir((dir / "directory.ppd").c_str(), 0755);
     // Another model's PPD of this driver, and PPDs that are not this driver's: without the
     // attribute that marks the driver's PPDs, or without the model data file.
-    const std::string otherModel = dir.WriteFile("GM4150.ppd", ReadFileText(m_scheduler->InstalledPpd("GM4150.ppd")));
+    const std::string otherModel =
+        dir.WriteFile("GM4150.ppd", orvtest::ReadWholeFile(m_scheduler->InstalledPpd("GM4150.ppd")));
     const std::string noUtility =
         dir.WriteFile("no-utility.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr Utility:", ""));
     const std::string noModel = dir.WriteFile("no-model.ppd", WithLinesReplaced(ppdText, "*OrvalenAttr SPCFILE:", ""));

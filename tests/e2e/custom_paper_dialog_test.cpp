@@ -8,6 +8,7 @@
 #include "e2e/E2eSupport.h"
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 #include "support/Xvfb.h"
 
 #include <cups/cups.h>
@@ -129,7 +130,8 @@ TEST(CustomPaperDialogs, CompanionSaysWhyTheSchedulerDidNotTakeThePpd)
     PrivateScheduler* scheduler = Scheduler(&error);
     ASSERT_NE(scheduler, nullptr) << error;
     orvtest::ScratchDir dir;
-    const std::string ppd = dir.WriteFile("20261212_50000.ppd", ReadFileText(scheduler->InstalledPpd("GC7350.ppd")));
+    const std::string ppd =
+        dir.WriteFile("20261212_50000.ppd", orvtest::ReadWholeFile(scheduler->InstalledPpd("GC7350.ppd")));
     const HangingUpScheduler hangingUp(dir / "hangs-up.sock");
     ASSERT_TRUE(hangingUp.Listening());
     struct Case {
@@ -156,34 +158,6 @@ TEST(CustomPaperDialogs, CompanionSaysWhyTheSchedulerDidNotTakeThePpd)
 
 #ifdef ORV_SETUP_DRIVER_MODULE
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// The queue's PPD as cupsGetPPD hands it to a client, saved at path; false when there is none.
-bool FetchPpd(const PrivateScheduler& scheduler, const std::string& queue, const std::string& path)
-{
-    // cupsGetPPD3 goes to the printer's own host unless that is the server libcups is set to.
-    cupsSetServer(scheduler.Socket().c_str());
-    http_t* http =
-        httpConnect2(scheduler.Socket().c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
-    if (http == nullptr) {
-        return false;
-    }
-    char buffer[1024];
-    snprintf(buffer, sizeof buffer, "%s", path.c_str());
-    time_t modified = 0;
-    const http_status_t status = cupsGetPPD3(http, queue.c_str(), &modified, buffer, sizeof buffer);
-    httpClose(http);
-    return status == HTTP_STATUS_OK;
-}
-
 struct SetupRun {
     RunResult result;
     std::string log;
@@ -201,7 +175,7 @@ SetupRun RunSetup(const PrivateScheduler& scheduler, const std::string& display,
                              {"CUPS_SERVER=" + scheduler.Socket(), "ORVALEN_TEST_ROOT=" + scheduler.Root(),
                               "DISPLAY=" + display, "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user,
                               "USER=" + user, "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
-    run.log = ReadFileText(log);
+    run.log = orvtest::ReadWholeFile(log);
     return run;
 }
 
@@ -238,7 +212,7 @@ TEST(CustomPaperDialogs, PaperMadeInTheDialogIsOfferedListedAndPrintedAtItsSize)
     ASSERT_TRUE(FetchPpd(*scheduler, "gclabel", fetched));
     int count = 0;
     tagCUSTOMPAPER* papers = ReadCustomPapersFromPpd(fetched.c_str(), &count);
-    ASSERT_EQ(count, 1) << ReadFileText(fetched);
+    ASSERT_EQ(count, 1) << orvtest::ReadWholeFile(fetched);
     EXPECT_STREQ(papers[0].szName, "Label");
     EXPECT_STREQ(papers[0].szKeyword, "userpaper457");
     EXPECT_EQ(papers[0].nID, 457);
@@ -252,8 +226,9 @@ TEST(CustomPaperDialogs, PaperMadeInTheDialogIsOfferedListedAndPrintedAtItsSize)
     const SetupRun loaded = RunSetup(*scheduler, xvfb.Display(), "select=gclabel;wait=500;combos=" + rows + ";cancel",
                                      "custom-paper-load.log");
     ASSERT_EQ(loaded.result.status, 0) << loaded.result.output << "\n" << loaded.log;
-    const std::vector<std::string> listed = Lines(ReadFileText(rows));
-    EXPECT_NE(std::find(listed.begin(), listed.end(), "Label 100.0 x 150.0 mm"), listed.end()) << ReadFileText(rows);
+    const std::vector<std::string> listed = Lines(orvtest::ReadWholeFile(rows));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Label 100.0 x 150.0 mm"), listed.end())
+        << orvtest::ReadWholeFile(rows);
 
     // A job on the paper is a 100 x 150 mm page with the document on it.
     ORV_REQUIRE_PRINTING_FILTER();

@@ -9,6 +9,7 @@
 #include "core/InstallPaths.h"
 #include "e2e/E2eSupport.h"
 #include "support/RunAs.h"
+#include "support/WholeFile.h"
 
 namespace orve2e {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(Harness, PostScriptQueueRunsCupsFiltersToAFileDevice)
     const int job = m_scheduler->Submit("generic", Document("colour-pages.ps"), {}, &error);
     ASSERT_NE(0, job) << error;
     ASSERT_EQ(JobState::Completed, m_scheduler->WaitForJob(job));
-    const std::string output = ReadFileText(device);
+    const std::string output = orvtest::ReadWholeFile(device);
     EXPECT_EQ(0u, output.rfind("%!PS", 0)) << output.substr(0, 200);
     EXPECT_NE(std::string::npos, output.find("%%Pages: 3")) << "the three pages went through";
     bool filterStarted = false;
@@ -83,7 +84,7 @@ TEST_F(Harness, InstalledSamplePpdsBecomeQueuesWithTheirOptions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.queue) + ": " + c.line);
-        const std::string ppd = ReadFileText(m_scheduler->QueuePpd(c.queue));
+        const std::string ppd = orvtest::ReadWholeFile(m_scheduler->QueuePpd(c.queue));
         ASSERT_FALSE(ppd.empty());
         EXPECT_NE(std::string::npos, ppd.find(c.line));
     }

@@ -6,6 +6,7 @@
 #include "core/dialog/DevmodeFile.h"
 #include "e2e/E2eSupport.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 #include "support/Xvfb.h"
 
 #include <filesystem>
@@ -41,8 +42,8 @@ TEST(JobTypeSecurePrint, SecurePrintSavedOnThePageGoesToTheSpoolWithTheUsersText
                     {"CUPS_SERVER=" + scheduler->Socket(), "ORVALEN_TEST_ROOT=" + root, "DISPLAY=" + xvfb.Display(),
                      "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
                      "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
-    ASSERT_EQ(run.status, 0) << run.output << "\n" << ReadFileText(log);
-    const std::string driven = ReadFileText(log);
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << orvtest::ReadWholeFile(log);
+    const std::string driven = orvtest::ReadWholeFile(log);
     EXPECT_EQ(driven.find("(no such"), std::string::npos) << driven;
     EXPECT_EQ(driven.find("not found"), std::string::npos) << driven;
     EXPECT_EQ(run.output.find("4711"), std::string::npos) << "the code is never printed:\n" << run.output;
@@ -69,7 +70,7 @@ TEST(JobTypeSecurePrint, SecurePrintSavedOnThePageGoesToTheSpoolWithTheUsersText
         finished.push_back(entry.path());
     }
     ASSERT_EQ(1u, finished.size());
-    const std::string stream = ReadFileText(finished[0]);
+    const std::string stream = orvtest::ReadWholeFile(finished[0]);
     const std::string header = stream.substr(0, stream.find("@PJL ENTER LANGUAGE"));
     EXPECT_NE(header.find("@PJL SET JOBNAME=\"q3 results\""), std::string::npos) << header;
     EXPECT_NE(header.find("@PJL SET DEPARTMENT=\"4711\""), std::string::npos) << header;

@@ -7,11 +7,11 @@
 #include "core/dialog/DevmodeFile.h"
 #include "e2e/E2eSupport.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 #include "support/Xvfb.h"
 
 #include <filesystem>
 #include <regex>
-#include <sstream>
 
 namespace orve2e {
 namespace {
@@ -19,25 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifdef ORV_SETUP_DRIVER_MODULE
-
-// The starred (default) choice of an option as "lpoptions -p QUEUE -l" lists it.
-std::string DefaultChoiceOf(const PrivateScheduler& scheduler, const std::string& queue, const std::string& option)
-{
-    const RunResult listed = Run({"lpoptions", "-p", queue, "-l"}, {"CUPS_SERVER=" + scheduler.LoopbackServer()});
-    std::istringstream in(listed.output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(option + "/", 0) != 0) {
-            continue;
-        }
-        std::istringstream words(line.substr(line.find(':') + 1));
-        for (std::string word; words >> word;) {
-            if (word[0] == '*') {
-                return word.substr(1);
-            }
-        }
-    }
-    return std::string();
-}
 
 long PjlNumberOf(const PrintedJob& job, const std::string& name)
 {
@@ -81,7 +62,7 @@ bool SaveOnTheOutputPage(DRVDEVMODE* saved, std::string* error)
                  "USER=" + user,
                  "ORV_SETUP_DRIVE=select=gcstaple;tab=Output;set=Copies=3;set=Collate=on;set=Staple :=Top Left;ok",
                  "ORV_SETUP_DRIVE_LOG=" + log});
-            const std::string driven = ReadFileText(log);
+            const std::string driven = orvtest::ReadWholeFile(log);
             orvtest::ScopedInstallRoot root(scheduler->Root());
             if (run.status != 0 || driven.find("(no") != std::string::npos ||
                 driven.find("(not done)") != std::string::npos || driven.find("message:") != std::string::npos) {
@@ -108,8 +89,8 @@ TEST(OutputPage, CopiesCollationAndStapleAreSavedAndTheStapleReachesTheJob)
     EXPECT_EQ(saved.priv.dmStaple, 1);
     PrivateScheduler* scheduler = Scheduler(&error);
     ASSERT_NE(scheduler, nullptr) << error;
-    EXPECT_EQ(DefaultChoiceOf(*scheduler, "gcstaple", "Staple"), "TopLeft");
-    EXPECT_EQ(DefaultChoiceOf(*scheduler, "gcstaple", "Collate"), "True");
+    EXPECT_EQ(DefaultChoice(*scheduler, "gcstaple", "Staple"), "TopLeft");
+    EXPECT_EQ(DefaultChoice(*scheduler, "gcstaple", "Collate"), "True");
 
     ORV_REQUIRE_PRINTING_FILTER();
     const PrintedJob job = PrintAndWait("gcstaple", Document("probe.ps"));

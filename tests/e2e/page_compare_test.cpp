@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "e2e/E2eSupport.h"
+#include "support/PnmHeader.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 namespace orve2e {
 namespace {
@@ -25,11 +27,11 @@ orvdecode::DecodedPage ThresholdPlanes(const std::string& document, int page, bo
                               "-r" + std::to_string(kDpi), "-dFirstPage=" + std::to_string(page),
                               "-dLastPage=" + std::to_string(page), "-sOutputFile=" + out, document});
     orvdecode::DecodedPage printed;
-    const std::string bytes = ReadFileText(out);
+    const std::string bytes = orvtest::ReadWholeFile(out);
     unsigned width = 0;
     unsigned height = 0;
     size_t header = 0;
-    if (gs.status != 0 || !ParsePnmHeader(bytes, "P6", &width, &height, &header) ||
+    if (gs.status != 0 || !orvtest::ParsePnmHeader(bytes, "P6", &width, &height, &header) ||
         bytes.size() < header + size_t(width) * height * 3) {
         ADD_FAILURE() << "cannot render " << document << ": " << gs.output;
         return printed;

@@ -12,6 +12,7 @@
 #include "core/settings/DevModeService.h"
 #include "e2e/E2eSupport.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 #include "tools/stream-decoder/lib/StreamDecoder.h"
 
 namespace orve2e {
@@ -55,7 +56,7 @@ TEST(SecurePrint, JobGoesIntoTheUsersSpoolDirectoryNotToThePrinter)
         finished.push_back(entry.path());
     }
     ASSERT_EQ(1u, finished.size());
-    const std::string stream = ReadFileText(finished[0]);
+    const std::string stream = orvtest::ReadWholeFile(finished[0]);
     const orvdecode::DecodedStream decoded =
         orvdecode::DecodeStream(reinterpret_cast<const uint8_t*>(stream.data()), stream.size());
     ASSERT_TRUE(decoded.ok()) << decoded.error->message;

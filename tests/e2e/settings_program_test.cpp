@@ -7,13 +7,13 @@
 #include "core/dialog/DevmodeFile.h"
 #include "e2e/E2eSupport.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 #include "support/Xvfb.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 
 namespace orve2e {
 namespace {
@@ -40,35 +40,6 @@ PpdPaper PaperOfId(const std::string& ppdText, int id)
     return {match[1], std::stod(match[2]), std::stod(match[3])};
 }
 
-// The starred (default) choice of an option as "lpoptions -p QUEUE -l" lists it.
-std::string DefaultChoice(const PrivateScheduler& scheduler, const std::string& queue, const std::string& option)
-{
-    const RunResult listed = Run({"lpoptions", "-p", queue, "-l"}, {"CUPS_SERVER=" + scheduler.LoopbackServer()});
-    std::istringstream in(listed.output);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(option + "/", 0) != 0) {
-            continue;
-        }
-        std::istringstream words(line.substr(line.find(':') + 1));
-        for (std::string word; words >> word;) {
-            if (word[0] == '*') {
-                return word.substr(1);
-            }
-        }
-    }
-    return std::string();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 TEST(SettingsProgram, ListsLoadsChangesAndSavesThroughCups)
 {
     std::string error;
@@ -92,10 +63,11 @@ TEST(SettingsProgram, ListsLoadsChangesAndSavesThroughCups)
         {"CUPS_SERVER=" + scheduler->Socket(), "ORVALEN_TEST_ROOT=" + scheduler->Root(), "DISPLAY=" + xvfb.Display(),
          "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user, "USER=" + user,
          "ORV_SETUP_DRIVE=rows=" + rows + ";select=gc;defaults;ok", "ORV_SETUP_DRIVE_LOG=" + log});
-    ASSERT_EQ(run.status, 0) << run.output << "\n" << ReadFileText(log);
-    EXPECT_EQ(ReadFileText(log).find("message:"), std::string::npos) << "no message box: " << ReadFileText(log);
+    ASSERT_EQ(run.status, 0) << run.output << "\n" << orvtest::ReadWholeFile(log);
+    EXPECT_EQ(orvtest::ReadWholeFile(log).find("message:"), std::string::npos)
+        << "no message box: " << orvtest::ReadWholeFile(log);
 
-    const std::vector<std::string> listed = Lines(ReadFileText(rows));
+    const std::vector<std::string> listed = Lines(orvtest::ReadWholeFile(rows));
     for (const char* queue : {"gc", "gm", "gcfile"}) {
         EXPECT_NE(std::find(listed.begin(), listed.end(), queue), listed.end()) << queue << " is listed";
     }
@@ -106,7 +78,7 @@ TEST(SettingsProgram, ListsLoadsChangesAndSavesThroughCups)
         orvtest::ScopedInstallRoot root(scheduler->Root());
         ASSERT_EQ(dwReadDevmodeFile(user.c_str(), "gc", &saved), 0u) << run.output;
     }
-    const std::string ppd = ReadFileText(scheduler->QueuePpd("gc"));
+    const std::string ppd = orvtest::ReadWholeFile(scheduler->QueuePpd("gc"));
     const PpdPaper paper = PaperOfId(ppd, saved.dm.dmPaperSize);
     ASSERT_FALSE(paper.keyword.empty()) << "paper id " << saved.dm.dmPaperSize;
     EXPECT_NE(paper.keyword, "Legal") << "the model's default replaced the queue's";

@@ -16,6 +16,7 @@
 #include "e2e/E2eSupport.h"
 #include "e2e/SetupSession.h"
 #include "support/LocalAccount.h"
+#include "support/WholeFile.h"
 #include "support/Xvfb.h"
 #include "tools/stream-decoder/lib/StreamDecoder.h"
 
@@ -23,7 +24,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bitset>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -101,17 +101,6 @@ std::string PpdDefault(const std::string& ppd, const std::string& option)
     return std::regex_search(ppd, match, line) ? std::string(match[1]) : std::string();
 }
 
-long Dots(const orvdecode::DecodedPage& page, int plane)
-{
-    long dots = 0;
-    if (page.planes[plane]) {
-        for (uint8_t byte : *page.planes[plane]) {
-            dots += static_cast<long>(std::bitset<8>(byte).count());
-        }
-    }
-    return dots;
-}
-
 // Everything one kind of user did, done once per test program (each kind is its own CTest entry,
 // with its own scheduler).
 struct UserWorld {
@@ -146,7 +135,7 @@ PrintedJob DecodedJob(const PrivateScheduler& scheduler, int id, const std::stri
     std::error_code ec;
     if (job.stream.empty() && !spoolDir.empty() && fs::is_directory(spoolDir, ec)) {
         for (const auto& entry : fs::directory_iterator(spoolDir, ec)) {
-            job.stream = ReadFileText(entry.path());
+            job.stream = orvtest::ReadWholeFile(entry.path());
         }
     }
     job.decoded = orvdecode::DecodeStream(reinterpret_cast<const uint8_t*>(job.stream.data()), job.stream.size());
@@ -244,17 +233,17 @@ void BuildWorld(UserWorld& world)
     if (!xvfb.Start(&world.error)) {
         return;
     }
-    world.ppdBefore = ReadFileText(world.scheduler->QueuePpd(kQueue));
+    world.ppdBefore = orvtest::ReadWholeFile(world.scheduler->QueuePpd(kQueue));
     const std::string prefix = world.shots + "/" + KindName(world.kind);
     world.save = RunSetupAs(*world.scheduler, world.user, xvfb.Display(), SaveSteps(world), "save.log",
                             prefix + "-save-message");
-    world.before = ReadFileText(world.drive + "/values-before.txt");
-    world.ppdAfter = ReadFileText(world.scheduler->QueuePpd(kQueue));
+    world.before = orvtest::ReadWholeFile(world.drive + "/values-before.txt");
+    world.ppdAfter = orvtest::ReadWholeFile(world.scheduler->QueuePpd(kQueue));
     world.restart = RunSetupAs(*world.scheduler, world.user, xvfb.Display(), RestartSteps(world), "restart.log",
                                prefix + "-restart-message");
-    world.shown = ReadFileText(world.drive + "/values-after.txt");
-    world.colourShown = ReadFileText(world.drive + "/values-colour.txt");
-    world.paperRows = ReadFileText(world.drive + "/combos-after.txt");
+    world.shown = orvtest::ReadWholeFile(world.drive + "/values-after.txt");
+    world.colourShown = orvtest::ReadWholeFile(world.drive + "/values-colour.txt");
+    world.paperRows = orvtest::ReadWholeFile(world.drive + "/combos-after.txt");
     // The pictures stay in the build tree after the account is gone: root's from now on.
     for (const auto& entry : fs::directory_iterator(world.shots, ec)) {
         if (entry.path().filename().string().rfind(std::string(KindName(world.kind)) + "-", 0) == 0) {

@@ -4,6 +4,7 @@
 #include "core/model/SpcData.h"
 #include "core/settings/DevModeService.h"
 #include "support/PinnedLibrary.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace filtertest {
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void PutLe32(std::string& out, uint32_t v)
 {
@@ -97,7 +91,7 @@ std::string FilterInstall::SamplePpd(const std::string& model)
 std::string FilterInstall::PpdVariant(const std::string& model, const char* pszDrop, const char* pszFrom,
                                       const char* pszTo) const
 {
-    std::istringstream in(ReadAll(SamplePpd(model)));
+    std::istringstream in(orvtest::ReadWholeFile(SamplePpd(model)));
     std::string out;
     std::string line;
     while (std::getline(in, line)) {
@@ -215,8 +209,8 @@ FilterRun RunFilterProgram(const std::vector<std::string>& args, const std::map<
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
         run.iStatus = WEXITSTATUS(status);
     }
-    run.stdoutBytes = ReadAll(outPath);
-    run.stderrText = ReadAll(errPath);
+    run.stdoutBytes = orvtest::ReadWholeFile(outPath);
+    run.stderrText = orvtest::ReadWholeFile(errPath);
     return run;
 }
 

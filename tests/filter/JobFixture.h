@@ -10,6 +10,7 @@
 #include "filter/job/OutputSink.h"
 #include "support/ModelFiles.h"
 #include "support/StderrCapture.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 namespace filtertest {
-
-inline std::string ReadFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class TestJob {
 public:
@@ -87,7 +80,7 @@ public:
     }
     OutputCapture(const OutputCapture&) = delete;
     OutputCapture& operator=(const OutputCapture&) = delete;
-    std::string Bytes() const { return ReadFileBytes(m_path); }
+    std::string Bytes() const { return orvtest::ReadWholeFile(m_path); }
 
 private:
     FilterHooks& m_hooks;

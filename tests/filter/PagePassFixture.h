@@ -16,9 +16,11 @@
 #include "filter/pagepass/PagePassSetup.h"
 #include "filter/pagepass/PagePassStore.h"
 #include "support/ModelFiles.h"
+#include "support/PnmHeader.h"
 #include "support/RealCups.h"
 #include "support/ScratchDir.h"
 #include "support/StderrCapture.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +33,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,12 +40,6 @@
 namespace pagepasstest {
 
 using orvtest::RealCups;
-
-inline std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 inline int CaptureFeed(void* context, const char* text, size_t length)
 {
@@ -94,36 +88,23 @@ struct Pnm {
 inline Pnm ReadPnm(const std::string& path)
 {
     Pnm image;
-    const std::string bytes = ReadAll(path);
-    if (bytes.size() < 2 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6')) {
+    const std::string bytes = orvtest::ReadWholeFile(path);
+    const char* magic = bytes.compare(0, 2, "P6") == 0 ? "P6" : "P5";
+    unsigned width = 0;
+    unsigned height = 0;
+    size_t start = 0;
+    if (!orvtest::ParsePnmHeader(bytes, magic, &width, &height, &start)) {
         return image;
     }
-    const int channels = bytes[1] == '6' ? 3 : 1;
-    size_t at = 2;
-    long fields[3] = {};
-    for (long& field : fields) {
-        while (at < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
-            if (bytes[at] == '#') {
-                while (at < bytes.size() && bytes[at] != '\n') {
-                    ++at;
-                }
-            } else {
-                ++at;
-            }
-        }
-        while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at]))) {
-            field = field * 10 + (bytes[at++] - '0');
-        }
-    }
-    ++at;  // the one separator before the raster
-    const size_t size = static_cast<size_t>(fields[0]) * static_cast<size_t>(fields[1]) * channels;
-    if (fields[2] != 255 || at + size > bytes.size()) {
+    const int channels = magic[1] == '6' ? 3 : 1;
+    const size_t size = static_cast<size_t>(width) * height * channels;
+    if (start + size > bytes.size()) {
         return image;
     }
-    image.width = static_cast<int>(fields[0]);
-    image.height = static_cast<int>(fields[1]);
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
     image.channels = channels;
-    image.pixels = bytes.substr(at, size);
+    image.pixels = bytes.substr(start, size);
     return image;
 }
 
@@ -234,7 +215,7 @@ public:
         m_job->cups.cupsFileClose(in);
         m_job->input = nullptr;
         size_t trailing = 0;
-        m_records = ParsePipe(ReadAll(pipePath), &trailing);
+        m_records = ParsePipe(orvtest::ReadWholeFile(pipePath), &trailing);
         EXPECT_EQ(trailing, 0u) << "the pipe holds only whole settings records";
         return result;
     }

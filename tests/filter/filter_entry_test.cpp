@@ -3,6 +3,7 @@
 #include "FilterInstall.h"
 
 #include "core/InstallPaths.h"
+#include "support/WholeFile.h"
 #include "tools/stream-decoder/lib/StreamDecoder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -184,8 +184,7 @@ TEST_F(FilterEntry, SecurePrintJobGoesToTheUsersSpoolFileOnAModelThatOffersIt)
     std::vector<std::string> files = FilesIn(m_install.SpoolDir("alice", "office"));
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0], std::regex("[0-9]{14}000\\.prn"))) << files[0];
-    std::ifstream in(m_install.SpoolDir("alice", "office") + files[0], std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = orvtest::ReadWholeFile(m_install.SpoolDir("alice", "office") + files[0]);
     EXPECT_EQ(bytes.substr(0, kUel.size()), kUel) << "the file holds the printer's byte stream";
 }
 

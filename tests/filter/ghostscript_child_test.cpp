@@ -8,6 +8,7 @@
 #include "filter/child/GhostscriptChild.h"
 #include "filter/child/GsErrors.h"
 #include "filter/stream/StreamReader.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <string>
 
-using filtertest::ReadFileBytes;
 using filtertest::RenderJob;
 using filtertest::TestJob;
 using orvtest::StderrCapture;
@@ -112,7 +112,7 @@ protected:
         std::fflush(stdout);
         dup2(m_saved, STDOUT_FILENO);
         close(m_saved);
-        return ReadFileBytes(m_dir / "pages.ppm");
+        return orvtest::ReadWholeFile(m_dir / "pages.ppm");
     }
 
     orvtest::ScratchDir m_dir;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using filtertest::BlackRect;
@@ -53,6 +54,21 @@ int SendOnePage(RenderJob& job, const std::string& bytes)
     return iRead;
 }
 
+// The job's one page, decoded from its printer stream: fails unless the stream is well-formed
+// and holds exactly one page.
+::testing::AssertionResult DecodeOnePage(const RenderJob& job, orvdecode::DecodedPage* page)
+{
+    orvdecode::DecodedStream out = job.Decode();
+    if (!out.ok()) {
+        return ::testing::AssertionFailure() << out.error->message;
+    }
+    if (out.pages.size() != 1) {
+        return ::testing::AssertionFailure() << out.pages.size() << " pages, not one";
+    }
+    *page = std::move(out.pages[0]);
+    return ::testing::AssertionSuccess();
+}
+
 class MonoPages : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,10 +85,8 @@ TEST_F(MonoPages, UprightPageLandsOnThePrintableAreaShiftedByTheMargins)
 {
     ASSERT_EQ(SendOnePage(m_job, PpmPage(300, 400, {{100, 100, 200, 150}})), 1);
     EXPECT_EQ(m_job->devmode.dm.dmOrientation, 1);
-    orvdecode::DecodedStream out = m_job.Decode();
-    ASSERT_TRUE(out.ok()) << out.error->message;
-    ASSERT_EQ(out.pages.size(), 1u);
-    const orvdecode::DecodedPage& page = out.pages[0];
+    orvdecode::DecodedPage page;
+    ASSERT_TRUE(DecodeOnePage(m_job, &page));
     EXPECT_EQ(page.width, 4736u);
     EXPECT_EQ(page.height, 6816u);
     EXPECT_FALSE(page.IsColour());
@@ -86,10 +100,8 @@ TEST_F(MonoPages, LandscapePageIsTurnedSoItsLeftEdgeBecomesTheBottom)
 {
     ASSERT_EQ(SendOnePage(m_job, PpmPage(300, 200, {{100, 100, 140, 120}})), 1);
     EXPECT_EQ(m_job->devmode.dm.dmOrientation, 2);
-    orvdecode::DecodedStream out = m_job.Decode();
-    ASSERT_TRUE(out.ok()) << out.error->message;
-    ASSERT_EQ(out.pages.size(), 1u);
-    const orvdecode::DecodedPage& page = out.pages[0];
+    orvdecode::DecodedPage page;
+    ASSERT_TRUE(DecodeOnePage(m_job, &page));
     // The turned sheet: printable 6816 x 4761; turned back upright 4761 (to 4736) wide, 6816 high.
     EXPECT_EQ(page.width, 4736u);
     EXPECT_EQ(page.height, 6816u);
@@ -112,11 +124,10 @@ TEST(MonoPageHeights, RasterTallerThanTheSheetStandsOnTheSheetsBottomEdge)
         job->devmode.dm.dmPaperSize = 9;
         ASSERT_EQ(InitRenderer(job.get()), -1);
         ASSERT_EQ(SendOnePage(job, PpmPage(300, c.rows, {{100, 500, 110, 510}})), 1);
-        orvdecode::DecodedStream out = job.Decode();
-        ASSERT_TRUE(out.ok()) << out.error->message;
-        ASSERT_EQ(out.pages.size(), 1u);
-        EXPECT_EQ(InkIn(out.pages[0], 0, 0, c.pageRow, 10, c.pageRow + 10), 100u);
-        EXPECT_EQ(InkAll(out.pages[0], 0), 100u);
+        orvdecode::DecodedPage page;
+        ASSERT_TRUE(DecodeOnePage(job, &page));
+        EXPECT_EQ(InkIn(page, 0, 0, c.pageRow, 10, c.pageRow + 10), 100u);
+        EXPECT_EQ(InkAll(page, 0), 100u);
     }
 }
 
@@ -124,23 +135,21 @@ TEST_F(MonoPages, BandsOfOddSizesKeepEveryRowInPlace)
 {
     // 301 rows in bands of 256: the second band is short.
     ASSERT_EQ(SendOnePage(m_job, PpmPage(233, 301, {{100, 290, 101, 301}})), 1);
-    orvdecode::DecodedStream out = m_job.Decode();
-    ASSERT_TRUE(out.ok()) << out.error->message;
-    ASSERT_EQ(out.pages.size(), 1u);
-    EXPECT_EQ(InkIn(out.pages[0], 0, 0, 190, 1, 201), 11u);
-    EXPECT_EQ(InkAll(out.pages[0], 0), 11u);
+    orvdecode::DecodedPage page;
+    ASSERT_TRUE(DecodeOnePage(m_job, &page));
+    EXPECT_EQ(InkIn(page, 0, 0, 190, 1, 201), 11u);
+    EXPECT_EQ(InkAll(page, 0), 11u);
 }
 
 TEST_F(MonoPages, TurnedBandsOfOddSizesKeepEveryPixelInPlace)
 {
     // 270 rows: a full band of 256 and one of 14; the last raster row lands in page column 169.
     ASSERT_EQ(SendOnePage(m_job, PpmPage(500, 270, {{100, 269, 103, 270}})), 1);
-    orvdecode::DecodedStream out = m_job.Decode();
-    ASSERT_TRUE(out.ok()) << out.error->message;
-    ASSERT_EQ(out.pages.size(), 1u);
+    orvdecode::DecodedPage page;
+    ASSERT_TRUE(DecodeOnePage(m_job, &page));
     // Columns 100..102 of 500 go to page rows 499 - x - 100: 297..299.
-    EXPECT_EQ(InkIn(out.pages[0], 0, 169, 297, 170, 300), 3u);
-    EXPECT_EQ(InkAll(out.pages[0], 0), 3u);
+    EXPECT_EQ(InkIn(page, 0, 169, 297, 170, 300), 3u);
+    EXPECT_EQ(InkAll(page, 0), 3u);
 }
 
 TEST_F(MonoPages, GrayPageIsWidenedToTheRenderersColourBands)
@@ -152,11 +161,10 @@ TEST_F(MonoPages, GrayPageIsWidenedToTheRenderersColourBands)
         }
     }
     ASSERT_EQ(SendOnePage(m_job, gray), 1);
-    orvdecode::DecodedStream out = m_job.Decode();
-    ASSERT_TRUE(out.ok()) << out.error->message;
-    ASSERT_EQ(out.pages.size(), 1u);
-    EXPECT_EQ(InkIn(out.pages[0], 0, 0, 0, 20, 10), 200u);
-    EXPECT_EQ(InkAll(out.pages[0], 0), 200u);
+    orvdecode::DecodedPage page;
+    ASSERT_TRUE(DecodeOnePage(m_job, &page));
+    EXPECT_EQ(InkIn(page, 0, 0, 0, 20, 10), 200u);
+    EXPECT_EQ(InkAll(page, 0), 200u);
 }
 
 TEST_F(MonoPages, ShortRasterFailsThePageWithItsMessage)
@@ -358,10 +366,8 @@ TEST(ColourPages, RedPrintsMagentaAndYellowOnly)
         }
     }
     ASSERT_EQ(SendOnePage(job, page), 1);
-    orvdecode::DecodedStream out = job.Decode();
-    ASSERT_TRUE(out.ok()) << out.error->message;
-    ASSERT_EQ(out.pages.size(), 1u);
-    const orvdecode::DecodedPage& p = out.pages[0];
+    orvdecode::DecodedPage p;
+    ASSERT_TRUE(DecodeOnePage(job, &p));
     ASSERT_TRUE(p.IsColour());
     EXPECT_EQ(p.width, 4736u);  // 4761 down to the colour model's band multiple of 64
     // Planes: 0 black, 1 cyan, 2 magenta, 3 yellow.

@@ -3,6 +3,7 @@
 // without error, give the number of sheets the layout asks for, and leave each page's ink where
 // the producer put it when no transform applies.
 #include "PagePassFixture.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 using pagepasstest::InkBox;
 using pagepasstest::PagePassRun;
-using pagepasstest::ReadAll;
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(PagePassProducers, DriverCopiesRepeatEveryPageWithItsInkUnmoved)
 {
     for (const Producer& producer : Producers()) {
         SCOPED_TRACE(producer.name);
-        const std::string document = ReadAll(producer.path);
+        const std::string document = orvtest::ReadWholeFile(producer.path);
         ASSERT_FALSE(document.empty());
         PagePassRun run;
         const std::vector<InkBox> original = run.RenderText(document);
@@ -84,7 +84,7 @@ TEST(PagePassProducers, LayoutsGiveTheirSheetsAndEveryPageLeavesInk)
         {"text as black", DMX2_ALL_TEXT_BLACK, 0, 1, 1, 1},
     };
     for (const Producer& producer : Producers()) {
-        const std::string document = ReadAll(producer.path);
+        const std::string document = orvtest::ReadWholeFile(producer.path);
         PagePassRun probe;
         const size_t pageCount = probe.RenderText(document).size();
         ASSERT_GE(pageCount, 3u);

@@ -8,6 +8,7 @@
 #include "filter/pagepass/PagePassSetup.h"
 #include "filter/pagepass/PagePassRun.h"
 #include "filter/pagepass/PagePassStore.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -363,7 +364,7 @@ TEST(PagePassSettingsRecord, WrittenOnceBeforeTheFirstPageIsFed)
 
     EXPECT_EQ(probe.pipeSizeAtFirstPage, 14 + 1232) << "the record is on the pipe before the first page";
     size_t trailing = 0;
-    const auto records = pagepasstest::ParsePipe(pagepasstest::ReadAll(probe.pipePath), &trailing);
+    const auto records = pagepasstest::ParsePipe(orvtest::ReadWholeFile(probe.pipePath), &trailing);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(trailing, 0u);
     EXPECT_TRUE(records[0].headerOk);

@@ -5,6 +5,7 @@
 
 #include "core/model/SpcQuery.h"
 #include "filter/pagepass/SettingsRecord.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,7 @@ TEST_F(StreamRecords, RecordAsThePagePassWritesItIsRead)
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_EQ(WriteSettingsRecord(m_job.get(), fd), -1);
     close(fd);
-    std::string bytes = filtertest::ReadFileBytes(path);
+    std::string bytes = orvtest::ReadWholeFile(path);
     ASSERT_EQ(bytes.size(), 14u + 1232u);
     EXPECT_EQ(bytes.substr(0, 14), SettingsRecordBytes(m_job->devmode).substr(0, 14));
     m_job->devmode = Record();

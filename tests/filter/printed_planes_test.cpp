@@ -13,7 +13,9 @@
 #include "filter/render/Renderer.h"
 #include "filter/render/screen/ScreenReference.h"
 #include "filter/render/screen/Screening.h"
+#include "support/PnmHeader.h"
 #include "support/ScopedEnv.h"
+#include "support/WholeFile.h"
 #include "tools/stream-decoder/lib/StreamDecoder.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +23,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <list>
 #include <map>
 #include <memory>
@@ -56,44 +56,17 @@ struct RgbPage {
 std::vector<RgbPage> ReadPpmPages(const std::string& bytes)
 {
     std::vector<RgbPage> pages;
-    size_t at = 0;
-    while (at + 2 < bytes.size() && bytes.compare(at, 2, "P6") == 0) {
-        at += 2;
-        long fields[3] = {};
-        for (long& field : fields) {
-            while (at < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
-                if (bytes[at] == '#') {
-                    at = bytes.find('\n', at);
-                }
-                if (at != std::string::npos) {
-                    ++at;
-                }
-            }
-            while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at]))) {
-                field = field * 10 + (bytes[at++] - '0');
-            }
-        }
-        ++at;  // the one separator after the maximum value
-        RgbPage page{fields[0], fields[1], {}};
-        const size_t size = static_cast<size_t>(page.width) * static_cast<size_t>(page.height) * 3;
-        if (fields[2] != 255 || page.width <= 0 || page.height <= 0 || at + size > bytes.size()) {
+    unsigned width = 0;
+    unsigned height = 0;
+    for (size_t at = 0; orvtest::ParsePnmHeader(bytes, "P6", &width, &height, &at, at);) {
+        const size_t size = static_cast<size_t>(width) * height * 3;
+        if (at + size > bytes.size()) {
             break;
         }
-        page.rgb = bytes.substr(at, size);
-        pages.push_back(std::move(page));
+        pages.push_back(RgbPage{static_cast<long>(width), static_cast<long>(height), bytes.substr(at, size)});
         at += size;
     }
     return pages;
-}
-
-// A file's bytes in one read: Ghostscript's pages are some 100 MB a document.
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
-    in.seekg(0);
-    in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
-    return in ? bytes : std::string();
 }
 
 // Ghostscript run as a program on the document at the resolution the job renders at.
@@ -105,7 +78,7 @@ std::vector<RgbPage> RenderWithGhostscript(const orvtest::ScratchDir& dir, const
                             std::to_string(xDpi) + "x" + std::to_string(yDpi) + " -sOutputFile=" + out + " " +
                             document + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    return ReadPpmPages(ReadWholeFile(out));
+    return ReadPpmPages(orvtest::ReadWholeFile(out));
 }
 
 // The page as the printer's page takes it: rows padded to 4 bytes, turned by 90 degrees for a page

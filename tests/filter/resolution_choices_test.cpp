@@ -4,15 +4,14 @@
 // with Ghostscript's own rendering of the document at that resolution.
 #include "FilterInstall.h"
 
+#include "support/PnmHeader.h"
+#include "support/WholeFile.h"
 #include "tools/stream-decoder/lib/StreamDecoder.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,28 +104,19 @@ public:
         if (std::system(cmd.c_str()) != 0) {
             return false;
         }
-        std::ifstream in(out, std::ios::binary);
-        std::string magic;
-        in >> magic;
-        // The header's numbers, each after white space and comment lines.
-        auto number = [&in]() {
-            in >> std::ws;
-            while (in.peek() == '#') {
-                std::string comment;
-                std::getline(in, comment);
-                in >> std::ws;
-            }
-            long value = 0;
-            in >> value;
-            return value;
-        };
-        m_width = number();
-        m_height = number();
-        const long maxValue = number();
-        in.get();
-        m_gray.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
-        in.read(reinterpret_cast<char*>(m_gray.data()), static_cast<std::streamsize>(m_gray.size()));
-        return magic == "P5" && maxValue == 255 && in.good();
+        const std::string bytes = orvtest::ReadWholeFile(out);
+        unsigned width = 0;
+        unsigned height = 0;
+        size_t start = 0;
+        if (!orvtest::ParsePnmHeader(bytes, "P5", &width, &height, &start) ||
+            start + static_cast<size_t>(width) * height > bytes.size()) {
+            return false;
+        }
+        m_width = width;
+        m_height = height;
+        m_gray.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(start + static_cast<size_t>(width) * height));
+        return true;
     }
     long Width() const override { return m_width; }
     long Height() const override { return m_height; }

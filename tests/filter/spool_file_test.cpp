@@ -2,6 +2,7 @@
 #include "core/util/MakeDirs.h"
 #include "filter/job/SpoolFile.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <regex>
 #include <string>
 
-using filtertest::ReadFileBytes;
 using filtertest::TestJob;
 using orvtest::StderrCapture;
 
@@ -114,7 +114,7 @@ TEST_F(SpoolTest, SuccessfulJobRenamesTmpToPrnWithThePrinterBytes)
     EXPECT_EQ(m_job->spool, nullptr);
     std::string prn = tmp.substr(0, tmp.size() - 3) + "prn";
     EXPECT_NE(access(tmp.c_str(), F_OK), 0);
-    EXPECT_EQ(ReadFileBytes(prn), "\x1B%-12345X@PJL\r\n");
+    EXPECT_EQ(orvtest::ReadWholeFile(prn), "\x1B%-12345X@PJL\r\n");
 }
 
 TEST_F(SpoolTest, FailedWriteOrFailedJobRemovesTheFile)
@@ -316,7 +316,7 @@ TEST_F(SpoolTest, FinishingWorksInTheDirectoryTheFileWasMadeIn)
         EXPECT_NE(access((QueueDir() + stem + "prn").c_str(), F_OK), 0);
         EXPECT_NE(access((m_root / "moved/" + name).c_str(), F_OK), 0) << "the .tmp name is gone";
         if (bSucceeded) {
-            EXPECT_EQ(ReadFileBytes(m_root / "moved/" + stem + "prn"), "held job");
+            EXPECT_EQ(orvtest::ReadWholeFile(m_root / "moved/" + stem + "prn"), "held job");
         } else {
             EXPECT_NE(access((m_root / "moved/" + stem + "prn").c_str(), F_OK), 0);
         }

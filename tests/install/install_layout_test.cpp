@@ -22,6 +22,7 @@
 #include "core/binding/CompressLibrary.h"
 #include "core/util/FileUtil.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +36,11 @@ std::string Chomp(std::string s)
     return s;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // The OrvalenAttr keyword values of a PPD, read as text.
 std::map<std::string, std::string> MakerAttributes(const std::string& ppdPath)
 {
     std::map<std::string, std::string> values;
-    std::istringstream lines(ReadFile(ppdPath));
+    std::istringstream lines(orvtest::ReadWholeFile(ppdPath));
     std::string line;
     const std::string prefix = "*OrvalenAttr ";
     while (std::getline(lines, line)) {
@@ -151,9 +144,9 @@ TEST_F(InstallLayout, InstalledFilesAreTheBuildTreesOutputs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.installed);
-        const std::string built = ReadFile(c.built);
+        const std::string built = orvtest::ReadWholeFile(c.built);
         ASSERT_FALSE(built.empty());
-        EXPECT_TRUE(built == ReadFile(c.installed));
+        EXPECT_TRUE(built == orvtest::ReadWholeFile(c.installed));
     }
 }
 
@@ -213,7 +206,7 @@ TEST_F(InstallLayout, InstalledProgramsIgnoreTheTestRootAndOnlyTheirTwinsHonourI
                                     "' PRINTER=mono ORVALEN_TEST_ROOT='" + m_dest.path() + "' '" + filter +
                                     "' 1 user title 1 '' '" + document + "' > /dev/null 2> '" + log + "'";
         std::system(command.c_str());
-        return ReadFile(log);
+        return orvtest::ReadWholeFile(log);
     };
     const std::string systemModel = std::string(orv::kModelDataDir) + "GM4150.pcsp";
     const std::string stagedModel = Staged(orv::kModelDataDir) + "GM4150.pcsp";
@@ -251,9 +244,9 @@ TEST_F(InstallLayout, NormalInstallTakesTheFixedLocationPrograms)
 #endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.installed);
-        const std::string built = ReadFile(c.built);
+        const std::string built = orvtest::ReadWholeFile(c.built);
         ASSERT_FALSE(built.empty());
-        EXPECT_TRUE(built == ReadFile(c.installed));
+        EXPECT_TRUE(built == orvtest::ReadWholeFile(c.installed));
     }
 }
 

@@ -1,11 +1,11 @@
 #include "ModelTestSupport.h"
 
+#include "support/WholeFile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace modeltest {
 
@@ -82,12 +82,25 @@ SpcDataPtr Load(const Bytes& bytes)
     return SpcDataPtr(SpcLoadImage(bytes.data(), bytes.size()));
 }
 
+namespace {
+
+Bytes ReadModel(const std::string& path)
+{
+    const std::string bytes = orvtest::ReadWholeFile(path);
+    EXPECT_FALSE(bytes.empty()) << "missing compiled model " << path;
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
 Bytes ReadFixture(const std::string& name)
 {
-    std::string path = std::string(ORV_MODEL_FIXTURE_DIR) + name + ".pcsp";
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "missing compiled fixture " << path;
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadModel(std::string(ORV_MODEL_FIXTURE_DIR) + name + ".pcsp");
+}
+
+Bytes ReadSample(const std::string& name)
+{
+    return ReadModel(std::string(ORV_SAMPLE_MODEL_DIR) + name + ".pcsp");
 }
 
 SpcDataPtr LoadFixture(const std::string& name)

@@ -52,6 +52,7 @@ inline constexpr size_t kHandTableEnd = 56 + 4 * 102;
 
 SpcDataPtr Load(const Bytes& bytes);
 Bytes ReadFixture(const std::string& name);  // a compiled model of tests/fixtures/models
+Bytes ReadSample(const std::string& name);   // a compiled sample model of data/models
 SpcDataPtr LoadFixture(const std::string& name);
 
 // One answer asked the way the programs ask: the size first, then a buffer of exactly that size

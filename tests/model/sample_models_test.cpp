@@ -4,26 +4,18 @@
 
 #include "core/model/SpcFrame.h"
 #include "core/settings/DevModeService.h"
+#include "support/GuardedBytes.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 using namespace modeltest;
 
 namespace {
-
-Bytes ReadSample(const std::string& name)
-{
-    std::string path = std::string(ORV_SAMPLE_MODEL_DIR) + name + ".pcsp";
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "missing compiled sample model " << path;
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The capabilities whose section-table entry is set.
 std::set<int> PresentCapabilities(const Bytes& file)
@@ -70,20 +62,37 @@ TEST(SampleModels, EveryCapabilityAnswersEveryViewAndItemCleanly)
     }
 }
 
+// A sample file cut anywhere is answered with a result code and never read past its last byte:
+// the cut bytes end right before an inaccessible page, so a read beyond them stops the program in
+// every build. As cut, the header claims more bytes than there are and every query refuses the
+// image; with the header's size word made to agree, the sections are cut short inside the image
+// and each answer still fits the buffer it was sized for (Ask checks the canary behind it).
 TEST(SampleModels, CutSampleFilesNeverReadPastTheirEnd)
 {
-    Bytes file = ReadSample("GC7350");
+    const Bytes file = ReadSample("GC7350");
+    ASSERT_GT(file.size(), kHandTableEnd);
     for (size_t length = 0; length < file.size(); length += 97) {
-        Bytes cut(file.begin(), file.begin() + length);
-        SpcDataPtr data = Load(cut);
+        SCOPED_TRACE(length);
+        Bytes agreed(file.begin(), file.begin() + length);
+        if (length >= 8) {
+            for (int i = 0; i < 4; ++i) {
+                agreed[4 + i] = static_cast<uint8_t>(length >> (8 * i));
+            }
+        }
+        const orvtest::GuardedBytes cut(file.data(), length);
+        const orvtest::GuardedBytes cutAgreed(agreed.data(), agreed.size());
+        ASSERT_TRUE(cut.ok() && cutAgreed.ok());
+        const tagSPCDATA asCut{cut.data(), cut.size()};
+        const tagSPCDATA withSize{cutAgreed.data(), cutAgreed.size()};
         for (int cap = 1; cap <= 102; ++cap) {
             for (LONG view = 1; view <= 15; ++view) {
                 DWORD cb = 0;
-                DWORD dwResult = SpcQuery(data.get(), static_cast<SHORT>(cap), 0, view, nullptr, &cb, nullptr);
-                if (dwResult == ERROR_SUCCESS && cb > 0 && cb < (1u << 20)) {
-                    Bytes buffer(cb, 0);
-                    SpcQuery(data.get(), static_cast<SHORT>(cap), 0, view, buffer.data(), &cb, nullptr);
-                }
+                EXPECT_EQ(SpcQuery(&asCut, static_cast<SHORT>(cap), 0, view, nullptr, &cb, nullptr), ERROR_INVALID_DATA)
+                    << "capability " << cap << " view " << view;
+                const Answer a = Ask(&withSize, static_cast<SHORT>(cap), 0, view);
+                EXPECT_TRUE(a.dwResult == ERROR_SUCCESS || a.dwResult == ERROR_INVALID_DATA ||
+                            a.dwResult == ERROR_NOT_SUPPORTED || a.dwResult == ERROR_NOT_FOUND)
+                    << "capability " << cap << " view " << view << ": " << a.dwResult;
             }
         }
     }
@@ -190,36 +199,9 @@ TEST(SampleModels, MinimalModelHoldsOnlyWhatTheDefaultsNeed)
     EXPECT_EQ(Ask(data.get(), SPCID_PAPERSOURCE, 0, 2).dwResult, ERROR_SUCCESS);
 }
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_bHad = old != nullptr;
-        if (m_bHad) {
-            m_old = old;
-        }
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_bHad) {
-            setenv(m_name, m_old.c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    bool m_bHad = false;
-    std::string m_old;
-};
-
 TEST(SampleModels, SettingsDefaultsBuildAValidRecordForEveryModel)
 {
-    ScopedVariable measurement("LC_MEASUREMENT", "de_DE.UTF-8");  // metric: A4
+    orvtest::ScopedEnv measurement("LC_MEASUREMENT", "de_DE.UTF-8");  // metric: A4
     struct Case {
         const char* name;
         SHORT source;

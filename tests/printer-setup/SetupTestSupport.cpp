@@ -2,6 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "support/RealCups.h"
+#include "support/WholeFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace setuptest {
@@ -114,18 +114,10 @@ void FakeCups::SetPpd(const std::string& name, const std::string& ppdPath)
     }
 }
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 std::string WriteSamplePpd(const orvtest::ScratchDir& dir, const std::string& model, const std::string& fileName,
                            const std::string& utilityLines)
 {
-    const std::string source = ReadText(std::string(ORV_SAMPLE_PPD_DIR) + model + ".ppd");
+    const std::string source = orvtest::ReadWholeFile(std::string(ORV_SAMPLE_PPD_DIR) + model + ".ppd");
     const std::string line = "*OrvalenAttr Utility: \"OrvUtility\"\n";
     std::string text = source;
     const size_t at = text.find(line);

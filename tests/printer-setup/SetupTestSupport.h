@@ -68,6 +68,4 @@ private:
     orvtest::ScopedEnv m_user;
 };
 
-std::string ReadText(const std::string& path);
-
 }  // namespace setuptest

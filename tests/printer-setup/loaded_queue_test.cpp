@@ -5,6 +5,7 @@
 
 #include "core/dialog/DevmodeFile.h"
 #include "printer-setup/SetupTestSupport.h"
+#include "support/WholeFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,13 +118,13 @@ TEST_F(LoadedQueue, AFailedLoadLeavesNothingLoaded)
         std::string ppd;  // "" : CUPS has none
     };
     std::string noSpc = ppds.WriteFile("nospc.ppd", [&] {
-        std::string text = setuptest::ReadText(WriteSamplePpd(ppds, "GC7350", "tmp.ppd", kUtility));
+        std::string text = orvtest::ReadWholeFile(WriteSamplePpd(ppds, "GC7350", "tmp.ppd", kUtility));
         text.erase(text.find("*OrvalenAttr SPCFILE"),
                    text.find('\n', text.find("*OrvalenAttr SPCFILE")) - text.find("*OrvalenAttr SPCFILE") + 1);
         return text;
     }());
     auto withSpc = [&](const char* file, const char* value) {
-        std::string text = setuptest::ReadText(WriteSamplePpd(ppds, "GC7350", "tmp.ppd", kUtility));
+        std::string text = orvtest::ReadWholeFile(WriteSamplePpd(ppds, "GC7350", "tmp.ppd", kUtility));
         const std::string from = "*OrvalenAttr SPCFILE: \"GC7350.pcsp\"";
         text.replace(text.find(from), from.size(), std::string("*OrvalenAttr SPCFILE: \"") + value + "\"");
         return ppds.WriteFile(file, text);

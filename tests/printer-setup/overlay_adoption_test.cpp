@@ -7,6 +7,7 @@
 #include "core/InstallPaths.h"
 #include "printer-setup/SetupTestSupport.h"
 #include "support/RunAs.h"
+#include "support/WholeFile.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -26,7 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using setuptest::ReadText;
 
 struct OverlayTree {
     orvtest::ScratchDir dir;
@@ -86,7 +86,7 @@ TEST(OverlayAdoption, MovesRegularFilesAndReplacesTargetsOfTheSameName)
     tree.dir.WriteFile(tree.Target().substr(tree.dir.path().size() + 1) + "/form.ovl", "old");
 
     EXPECT_EQ(AdoptOverlayFiles(), 2);
-    EXPECT_EQ(ReadText(tree.Target() + "/form.ovl"), big);
+    EXPECT_EQ(orvtest::ReadWholeFile(tree.Target() + "/form.ovl"), big);
     EXPECT_TRUE(fs::exists(tree.Target() + "/empty.ovl"));
     EXPECT_TRUE(fs::is_empty(tree.Source())) << "sources go once copied";
     EXPECT_TRUE(fs::exists(orv::InstalledPath(orv::kOverlayLockPath)));
@@ -112,7 +112,7 @@ TEST(OverlayAdoption, LeavesLinksDirectoriesAndOtherEntriesAlone)
         EXPECT_FALSE(fs::exists(fs::symlink_status(tree.Target() + "/" + name))) << name;
         EXPECT_TRUE(fs::exists(fs::symlink_status(tree.Source() + "/" + name))) << name << " stays";
     }
-    EXPECT_EQ(ReadText(secret), "not the user's to hand out");
+    EXPECT_EQ(orvtest::ReadWholeFile(secret), "not the user's to hand out");
 }
 
 TEST(OverlayAdoption, RefusesASourceDirectoryThatIsALinkOrNotTheUsers)
@@ -186,8 +186,8 @@ TEST(OverlayAdoption, AnIncompleteCopyKeepsTheSourceAndTheOldTarget)
     sigaction(SIGXFSZ, &previous, nullptr);
 
     EXPECT_EQ(moved, 0);
-    EXPECT_EQ(ReadText(tree.Source() + "/large.ovl").size(), 64u * 1024u) << "the source stays";
-    EXPECT_EQ(ReadText(tree.Target() + "/large.ovl"), "previous") << "the old target stays";
+    EXPECT_EQ(orvtest::ReadWholeFile(tree.Source() + "/large.ovl").size(), 64u * 1024u) << "the source stays";
+    EXPECT_EQ(orvtest::ReadWholeFile(tree.Target() + "/large.ovl"), "previous") << "the old target stays";
     EXPECT_EQ(std::distance(fs::directory_iterator(tree.Target()), fs::directory_iterator()), 1)
         << "the partial copy is removed";
 }
@@ -285,7 +285,8 @@ TEST(OverlayAdoptionAttack, ALinkPlantedOnTheWayNeverMovesTheVictimsFiles)
             [&] { return symlink((tree.dir / c.pointingAt).c_str(), (tree.dir / c.linkAt).c_str()) == 0; }));
 
         EXPECT_EQ(tree.AdoptAsVictim(), 0);
-        EXPECT_EQ(ReadText(tree.secret), "machine example login victim password hunter2") << "the secret stays";
+        EXPECT_EQ(orvtest::ReadWholeFile(tree.secret), "machine example login victim password hunter2")
+            << "the secret stays";
         EXPECT_EQ(ModeOf(tree.secret), 0600u);
         EXPECT_FALSE(fs::exists(tree.Target() + "/netrc")) << "nothing of the private directory was moved";
     }
@@ -363,7 +364,7 @@ TEST(OverlayAdoptionAttack, CopiesAreNeverLooserThanTheirSources)
     EXPECT_EQ(tree.AdoptAsVictim(), static_cast<int>(std::size(cases)));
     for (const Case& c : cases) {
         EXPECT_EQ(ModeOf(tree.Target() + "/" + c.name), c.copy) << c.name;
-        EXPECT_EQ(ReadText(tree.Target() + "/" + c.name), c.name);
+        EXPECT_EQ(orvtest::ReadWholeFile(tree.Target() + "/" + c.name), c.name);
     }
 }
 
@@ -389,7 +390,7 @@ TEST(OverlayAdoptionAttack, TakesOnlyTheUsersOwnSingleLinkedFiles)
         EXPECT_FALSE(fs::exists(tree.Target() + "/" + name)) << name;
         EXPECT_TRUE(fs::exists(source + "/" + name)) << name << " stays";
     }
-    EXPECT_EQ(ReadText(tree.secret), "machine example login victim password hunter2");
+    EXPECT_EQ(orvtest::ReadWholeFile(tree.secret), "machine example login victim password hunter2");
 }
 
 TEST(OverlayAdoptionAttack, ALockHeldByAnotherProcessSkipsTheAdoptionPromptly)
@@ -435,7 +436,7 @@ TEST(OverlayAdoptionAttack, ALockHeldByAnotherProcessSkipsTheAdoptionPromptly)
     EXPECT_FALSE(fs::exists(tree.Target() + "/form.ovl"));
 
     EXPECT_EQ(tree.AdoptAsVictim(), 1) << "the next start, with the lock free, takes it";
-    EXPECT_EQ(ReadText(tree.Target() + "/form.ovl"), "form");
+    EXPECT_EQ(orvtest::ReadWholeFile(tree.Target() + "/form.ovl"), "form");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "gui/CustomPaperIds.h"
 #include "gui/LoadedQueue.h"
 #include "printer-setup/SetupTestSupport.h"
+#include "support/WholeFile.h"
 
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ TEST(LocaliseCustomPaperUnit, ReplacesOnlyTheTrailingUnitWord)
 // The sample colour queue's PPD with two custom papers, as the companion program leaves it.
 std::string CustomPaperPpd(const orvtest::ScratchDir& dir)
 {
-    std::string text = setuptest::ReadText(
+    std::string text = orvtest::ReadWholeFile(
         setuptest::WriteSamplePpd(dir, "GC7350", "base.ppd", "*OrvalenAttr Utility: \"OrvUtility\"\n"));
     const std::string close = "*CloseUI: *PageSize";
     text.insert(text.find(close),

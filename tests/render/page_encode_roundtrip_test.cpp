@@ -8,15 +8,14 @@
 #include "filter/render/encode/PageEncode.h"
 #include "support/BitPlanes.h"
 #include "support/CompressLibrary.h"
+#include "support/PnmHeader.h"
+#include "support/WholeFile.h"
 #include "tools/stream-decoder/lib/StreamDecoder.h"
 #include "tools/stream-decoder/lib/StreamSummary.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -45,37 +44,21 @@ struct Pnm {
 
 bool ReadPnm(const std::string& path, Pnm& pnm)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    in >> magic;
-    if (magic != "P4" && magic != "P6") {
+    const std::string bytes = orvtest::ReadWholeFile(path);
+    const char* magic = bytes.compare(0, 2, "P4") == 0 ? "P4" : "P6";
+    size_t start = 0;
+    if (!orvtest::ParsePnmHeader(bytes, magic, &pnm.width, &pnm.height, &start)) {
         return false;
     }
     pnm.kind = magic[1];
-    auto number = [&in](unsigned& value) {
-        in >> std::ws;
-        while (in.peek() == '#') {
-            std::string comment;
-            std::getline(in, comment);
-            in >> std::ws;
-        }
-        return static_cast<bool>(in >> value);
-    };
-    unsigned maxValue = 1;
-    if (!number(pnm.width) || !number(pnm.height) || (pnm.kind == '6' && !number(maxValue))) {
-        return false;
-    }
-    if (maxValue != 1 && maxValue != 255) {
-        return false;
-    }
-    if (pnm.width == 0 || pnm.height == 0 || pnm.width > 20000 || pnm.height > 20000) {
-        return false;  // a sample page is small; anything else is not one
-    }
-    in.get();  // the one white-space character before the pixels
     const size_t size = pnm.kind == '4' ? encodetest::RowBytes(pnm.width) * pnm.height
                                         : static_cast<size_t>(pnm.width) * pnm.height * 3;
-    pnm.pixels.resize(size);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(pnm.pixels.data()), static_cast<std::streamsize>(size)));
+    if (start + size > bytes.size()) {
+        return false;
+    }
+    pnm.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return true;
 }
 
 void SetDot(std::vector<uint8_t>& plane, size_t rowBytes, unsigned x, unsigned y)

@@ -5,13 +5,12 @@
 #include "filter/render/color/ColorTableFile.h"
 #include "filter/render/color/ColorTableLoad.h"
 #include "filter/render/Renderer.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,9 @@ using rendertest::TableContext;
 
 std::vector<uint8_t> SampleFile(const char* name)
 {
-    std::ifstream in(std::string(ORV_COLOR_TABLE_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string bytes = orvtest::ReadWholeFile(std::string(ORV_COLOR_TABLE_DIR) + "/" + name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // The settings that give each colour-mode code.

@@ -3,13 +3,13 @@
 #include "ScreenTestSupport.h"
 
 #include "filter/render/color/ColorTableFile.h"
+#include "support/PnmHeader.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -466,30 +466,22 @@ struct Ppm {
 
 bool ReadPpm(const std::string& path, Ppm* ppm)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    in >> magic;
-    if (magic != "P6") {
+    const std::string bytes = orvtest::ReadWholeFile(path);
+    unsigned width = 0;
+    unsigned height = 0;
+    size_t start = 0;
+    if (!orvtest::ParsePnmHeader(bytes, "P6", &width, &height, &start)) {
         return false;
     }
-    int fields[3];
-    for (int& f : fields) {
-        in >> std::ws;
-        while (in.peek() == '#') {
-            std::string comment;
-            std::getline(in, comment);
-        }
-        in >> f;
-    }
-    in.get();
-    ppm->width = fields[0];
-    ppm->height = fields[1];
-    if (fields[2] != 255 || ppm->width <= 0 || ppm->height <= 0) {
+    const size_t size = static_cast<size_t>(width) * height * 3;
+    if (start + size > bytes.size()) {
         return false;
     }
-    ppm->rgb.resize(static_cast<size_t>(ppm->width) * ppm->height * 3);
-    in.read(reinterpret_cast<char*>(ppm->rgb.data()), static_cast<std::streamsize>(ppm->rgb.size()));
-    return static_cast<size_t>(in.gcount()) == ppm->rgb.size();
+    ppm->width = static_cast<int>(width);
+    ppm->height = static_cast<int>(height);
+    ppm->rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return true;
 }
 
 // A page's bands of `rows` rows each, rows padded to 4 bytes as the filter passes them.

@@ -1,15 +1,12 @@
 #include "support/ModelFiles.h"
 
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include "support/WholeFile.h"
 
 namespace orvtest {
 
 SpcDataPtr LoadModelFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile(path);
     if (bytes.empty()) {
         return SpcDataPtr();
     }

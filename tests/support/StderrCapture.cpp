@@ -1,11 +1,11 @@
 #include "support/StderrCapture.h"
 
+#include "support/WholeFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace orvtest {
@@ -42,10 +42,7 @@ void StderrCapture::Start()
 std::string StderrCapture::Take()
 {
     Restore();
-    std::ifstream in(m_path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadWholeFile(m_path);
 }
 
 void StderrCapture::Restore()

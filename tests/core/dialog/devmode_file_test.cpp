@@ -5,6 +5,7 @@
 #include "core/util/PrintSystemRead.h"
 #include "support/RunAs.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -69,12 +68,6 @@ std::string HandBuiltFile(const DRVDEVMODE& record)
     return file;
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class DevmodeFileTest : public ::testing::Test {
 protected:
     orvtest::ScratchDir scratch;
@@ -110,7 +103,7 @@ TEST_F(DevmodeFileTest, WrittenFileIsHeaderAndRecordWithMode0640AndReadsBackIden
     umask(oldMask);
     ASSERT_EQ(written, 0u);
 
-    const std::string bytes = ReadAll(FilePath());
+    const std::string bytes = orvtest::ReadWholeFile(FilePath());
     ASSERT_EQ(bytes.size(), 1248u);
     const unsigned char expectedHead[16] = {0x10, 0x00, 0x00, 0x00, 0x44, 0x45, 0x4D, 0x4B,
                                             0x01, 0x00, 0x00, 0x00, 0xD0, 0x04, 0x00, 0x00};
@@ -137,7 +130,7 @@ TEST_F(DevmodeFileTest, SecondSaveReplacesTheFirstWhole)
     DRVDEVMODE back;
     ASSERT_EQ(dwReadDevmodeFile(kUser, kQueue, &back), 0u);
     EXPECT_EQ(memcmp(&back, &second, sizeof second), 0);
-    EXPECT_EQ(ReadAll(FilePath()).size(), 1248u);
+    EXPECT_EQ(orvtest::ReadWholeFile(FilePath()).size(), 1248u);
 }
 
 TEST_F(DevmodeFileTest, ReaderAcceptsOnlyTheExactLayoutAndLeavesTheRecordUntouchedOtherwise)
@@ -255,7 +248,7 @@ TEST_F(DevmodeFileTest, WithoutAUserNameTheEnvironmentChoosesTheDirectory)
     EXPECT_EQ(std::string(path), FilePath("bob"));
     free(path);
     EXPECT_EQ(written, 0u);
-    EXPECT_EQ(ReadAll(FilePath("bob")).size(), 1248u);
+    EXPECT_EQ(orvtest::ReadWholeFile(FilePath("bob")).size(), 1248u);
 }
 
 // Runs the save in a child process (so that limits and a changed user do not leak into the test

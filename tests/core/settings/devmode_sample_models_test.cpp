@@ -3,84 +3,32 @@
 #include "core/settings/DevModeService.h"
 
 #include "core/model/SpcData.h"
+#include "expected_defaults.h"
 #include "settings_test_env.h"
+#include "support/ModelFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using ModelData = std::unique_ptr<tagSPCDATA, decltype(&std::free)>;
+using orvtest::LoadSampleModel;
+using ModelData = orvtest::SpcDataPtr;
 
-ModelData LoadSampleModel(const char* name)
-{
-    std::ifstream in(std::string(ORV_SAMPLE_MODEL_DIR) + name + ".pcsp", std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ModelData(bytes.empty() ? nullptr : SpcLoadImage(bytes.data(), bytes.size()), &std::free);
-}
-
-void ExpectSameRecord(const DRVDEVMODE& actual, const DRVDEVMODE& expected)
-{
-    const BYTE* a = reinterpret_cast<const BYTE*>(&actual);
-    const BYTE* e = reinterpret_cast<const BYTE*>(&expected);
-    for (size_t i = 0; i < sizeof(DRVDEVMODE); ++i)
-        EXPECT_EQ(a[i], e[i]) << "record byte " << i << (i >= 96 ? " (private " : " (public ") << (i >= 96 ? i - 96 : i)
-                              << ")";
-}
-
-// What every model's defaults share, at 600 dpi in quality mode 2 (all three sample models).
+// What every sample model's defaults share: at 600 dpi in quality mode 2 (all three sample models),
+// A4 (id 9) for metric locales, Letter (id 1) for inch locales.
 DRVDEVMODE Common(bool metric)
 {
-    DRVDEVMODE d;
-    std::memset(&d, 0, sizeof d);
-    DEVMODE& m = d.dm;
-    PRIVDM& p = d.priv;
-    m.dmSize = 96;
-    m.dmDriverExtra = 1136;
-    m.dmFields = 0x1 | 0x2 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 | 0x2000 | 0x4000;
-    m.dmOrientation = 1;
-    // A4 (id 9) for metric locales, Letter (id 1) for inch locales.
-    m.dmPaperSize = metric ? 9 : 1;
-    m.dmPaperWidth = metric ? 2100 : 2159;
-    m.dmPaperLength = metric ? 2970 : 2794;
-    m.dmScale = 100;
-    m.dmCopies = 1;
-    m.dmPrintQuality = 600;
-    m.dmYResolution = 600;
-    m.dmColor = 1;
-    m.dmDuplex = 1;
-    m.dmTTOption = 2;
-    m.dmCollate = 1;
-    m.dmLogPixels = 600;
-    std::memcpy(&p.dwPrivDATA, "DEMK", 4);
-    p.dmFieldsExtra1 = 0x400 | 0x800 | 0x2000 | 0x8000;
-    p.dmFieldsExtra2 = 0x800 | 0x100000 | 0x4000000;
-    p.dmFieldsExtra3 = 0x1 | 0x2;
-    p.dmMetric = metric ? 3 : 0;
-    p.dmBaseResolution = 600;
-    p.dmDuplexOption = 1;
-    p.dmOption80 = 1;
-    p.dmUnitOfLayout = 600;
-    p.dmNup = 2;
-    p.dmNupBorder = 1;
-    p.dmNupBorderWidth = 1;
-    p.dmBookletBinding = 1;
-    p.dmScaleTo = 100;
-    p.dmAlign = 4;
-    p.dmPosterX = 2;
-    p.dmPosterY = 2;
-    p.dmColor = 1;
-    p.dmQuality = 2;
-    p.dmScreenMode = 10;
-    p.dmOption334 = 0xFFFF;
-    p.dmOption1006 = 1;
+    DRVDEVMODE d = CommonDefaults(metric);
+    d.dm.dmPaperSize = metric ? 9 : 1;
+    d.dm.dmPaperWidth = metric ? 2100 : 2159;
+    d.dm.dmPaperLength = metric ? 2970 : 2794;
+    SetResolution(d, 600, 2);
     return d;
 }
 

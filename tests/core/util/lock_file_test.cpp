@@ -1,5 +1,6 @@
 #include "core/util/LockFile.h"
 #include "support/ScratchDir.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,14 +21,6 @@ mode_t ModeOf(const std::string& path)
     struct stat st;
     EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // True when the descriptor becomes readable within the time.
@@ -52,7 +43,7 @@ TEST(LockFile, CreatesParentsAndFileForEveryUserWhateverTheUmask)
     EXPECT_EQ(ModeOf(dir / "tmp"), 01777u);
     EXPECT_EQ(ModeOf(dir / "tmp/orv"), 01777u);
     EXPECT_EQ(ModeOf(dir / "tmp/orv/overlay.lock"), 0666u);
-    EXPECT_EQ(Contents(dir / "tmp/orv/overlay.lock"), "");
+    EXPECT_EQ(orvtest::ReadWholeFile(dir / "tmp/orv/overlay.lock"), "");
     CloseLockFile(fd);
     // The lock file stays for the next holder.
     EXPECT_EQ(access((dir / "tmp/orv/overlay.lock").c_str(), F_OK), 0);
@@ -65,7 +56,7 @@ TEST(LockFile, AnExistingLockFileIsNeitherTruncatedNorWritten)
     int fd = OpenLockFile(path.c_str());
     ASSERT_GE(fd, 0);
     CloseLockFile(fd);
-    EXPECT_EQ(Contents(path), "left by someone");
+    EXPECT_EQ(orvtest::ReadWholeFile(path), "left by someone");
 }
 
 TEST(LockFile, ASecondProcessWaitsUntilTheFirstUnlocks)
@@ -136,7 +127,7 @@ TEST(LockFile, RefusesALinkOrAnythingButARegularFileAtThePath)
         }
     }
     // Nothing was done through the links.
-    EXPECT_EQ(Contents(victim), "precious");
+    EXPECT_EQ(orvtest::ReadWholeFile(victim), "precious");
     EXPECT_EQ(ModeOf(victim), 0600u);
     EXPECT_NE(access((dir / "created-through-link").c_str(), F_OK), 0);
 }

@@ -16,9 +16,9 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xList.h"
 #include "printer-setup/SetupTestSupport.h"
+#include "support/WholeFile.h"
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +35,7 @@ inline const char kUtility[] = "*OrvalenAttr Utility: \"OrvUtility\"\n";
 inline std::string SamplePpd(const orvtest::ScratchDir& dir, const std::string& model, const std::string& file,
                              const std::vector<std::pair<std::string, std::string>>& edits = {})
 {
-    std::string text = setuptest::ReadText(setuptest::WriteSamplePpd(dir, model, "base-" + file, kUtility));
+    std::string text = orvtest::ReadWholeFile(setuptest::WriteSamplePpd(dir, model, "base-" + file, kUtility));
     for (const auto& [from, to] : edits) {
         const size_t at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;

@@ -6,6 +6,7 @@
 #include "gui/DlgFitPage.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/widgets/BuiltinTables.h"
+#include "support/WholeFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -373,7 +374,7 @@ TEST_F(BasicPageTest, ConstraintRepairsShowInTheCombos)
 // in inches, and one whose length no settings field can hold.
 std::string CustomPaperPpd(const orvtest::ScratchDir& dir)
 {
-    std::string text = setuptest::ReadText(SamplePpd(dir, "GC7350", "custom-base.ppd", {kDuplexUnitInstalled}));
+    std::string text = orvtest::ReadWholeFile(SamplePpd(dir, "GC7350", "custom-base.ppd", {kDuplexUnitInstalled}));
     const std::string close = "*CloseUI: *PageSize";
     text.insert(text.find(close),
                 "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice "

@@ -19,6 +19,7 @@
 #include "gui/printer-setup/GuiTestSupport.h"
 #include "printer-setup/SetupTestSupport.h"
 #include "custompaper/CustomPaperTestSupport.h"
+#include "support/WholeFile.h"
 
 #include <sys/stat.h>
 
@@ -43,7 +44,6 @@ using guitest::RowTexts;
 using guitest::TestApp;
 using setuptest::FakeCups;
 using setuptest::InstallTree;
-using setuptest::ReadText;
 
 const char kUtility[] = "*OrvalenAttr Utility: \"OrvUtility\"\n";
 const char kTitle[] = "Custom Paper";
@@ -521,7 +521,7 @@ TEST_F(CustomPaper, NameIsCutToWholeCharactersAndRefusesWhatBreaksAPpdLine)
 // A queue whose PPD is UTF-8 takes a Japanese name, and every CUPS client reads it back as typed.
 TEST_F(CustomPaper, AJapaneseNameGoesIntoAUtf8Ppd)
 {
-    std::string text = ReadText(ppd);
+    std::string text = orvtest::ReadWholeFile(ppd);
     text.replace(text.find("*LanguageEncoding: ISOLatin1"), 28, "*LanguageEncoding: UTF-8");
     ppd = ppds.WriteFile("utf8.ppd", text);
     Start();
@@ -598,7 +598,7 @@ TEST_F(CustomPaper, OkHandsARewrittenTemporaryPpdToTheCompanionProgram)
 {
     AddPaper(ppd, 457, "Label", 1, 100.0, 150.0);
     AddPaper(ppd, 460, "Card", 0, 101.6, 152.4);
-    const std::string before = ReadText(ppd);
+    const std::string before = orvtest::ReadWholeFile(ppd);
     Start();
     SetUserUnitMetric(false);
     CDlgCustom dialog(app->Window());
@@ -628,9 +628,9 @@ TEST_F(CustomPaper, OkHandsARewrittenTemporaryPpdToTheCompanionProgram)
                                                               "-pcolour", "-c" + temporary}));
     EXPECT_TRUE(TemporaryFiles().empty()) << "the temporary PPD is removed after the companion ran";
     EXPECT_EQ(cups->PpdCopiesLeft(), 1) << "only the loaded queue's own fetch";
-    EXPECT_EQ(ReadText(ppd), before) << "the installed PPD is the companion program's business";
+    EXPECT_EQ(orvtest::ReadWholeFile(ppd), before) << "the installed PPD is the companion program's business";
 
-    const std::string installed = ReadText(CompanionCopy());
+    const std::string installed = orvtest::ReadWholeFile(CompanionCopy());
     EXPECT_TRUE(LinesWith(installed, "userpaper457/Label").empty());
     EXPECT_EQ(LinesWith(installed, "userpaper460/Card").size(), 4u);
     const std::vector<std::string> photo = LinesWith(installed, "userpaper461/Photo");
@@ -703,7 +703,7 @@ TEST_F(CustomPaper, OkAtOnceShowsThePaperInUseAndChangesNoSetting)
     EXPECT_EQ(std::memcmp(&Dm(), &before, sizeof(before)), 0);
     // An unchanged list is still installed.
     EXPECT_EQ(tree.CompanionArgs().size(), 4u);
-    EXPECT_EQ(LinesWith(ReadText(CompanionCopy()), "userpaper457/Label").size(), 4u);
+    EXPECT_EQ(LinesWith(orvtest::ReadWholeFile(CompanionCopy()), "userpaper457/Label").size(), 4u);
 }
 
 // When the PPD cannot be fetched or rewritten the companion program is not run and the user is
@@ -719,7 +719,7 @@ TEST_F(CustomPaper, SaveThatCannotWriteThePpdTellsTheUserAndRunsNothing)
         {"no temporary directory", [](CustomPaper&) { fs::remove_all(orv::InstalledPath(orv::kTmpDir)); }},
         {"no place for the lines",
          [](CustomPaper& t) {
-             std::string text = ReadText(t.ppd);
+             std::string text = orvtest::ReadWholeFile(t.ppd);
              const std::string anchor = "*CloseUI: *PageRegion";
              text.erase(text.find(anchor), anchor.size());
              t.cups->SetPpd("colour", t.ppds.WriteFile("broken.ppd", text));
@@ -779,7 +779,7 @@ TEST_F(CustomPaper, ReplacingAPaperOfThePpdRewritesItsLinesUnderItsKeyword)
     driver.Start();
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(driver.Done());
-    const std::string installed = ReadText(CompanionCopy());
+    const std::string installed = orvtest::ReadWholeFile(CompanionCopy());
     const std::vector<std::string> lines = LinesWith(installed, "userpaper457/");
     ASSERT_EQ(lines.size(), 4u) << installed;
     EXPECT_EQ(lines[0],
@@ -925,7 +925,7 @@ TEST_F(CustomPaper, DeletingTheQueuesDefaultPaperLeavesValidDefaults)
 {
     AddPaper(ppd, 457, "Label", 1, 100.0, 150.0);
     AddPaper(ppd, 458, "Card", 0, 101.6, 152.4);
-    std::string text = ReadText(ppd);
+    std::string text = orvtest::ReadWholeFile(ppd);
     for (const char* line :
          {"*DefaultPageSize: ", "*DefaultPageRegion: ", "*DefaultImageableArea: ", "*DefaultPaperDimension: "}) {
         const size_t at = text.find(std::string(line) + "A4\n");
@@ -947,7 +947,7 @@ TEST_F(CustomPaper, DeletingTheQueuesDefaultPaperLeavesValidDefaults)
     driver.Start();
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(driver.Done());
-    const std::string installed = ReadText(CompanionCopy());
+    const std::string installed = orvtest::ReadWholeFile(CompanionCopy());
     EXPECT_TRUE(LinesWith(installed, "userpaper457").empty()) << installed;
     for (const char* line : {"*DefaultPageSize: A4", "*DefaultPageRegion: A4", "*DefaultImageableArea: A4",
                              "*DefaultPaperDimension: A4"}) {

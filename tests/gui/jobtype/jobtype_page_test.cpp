@@ -18,6 +18,7 @@
 #include "gui/widgets/xList.h"
 #include "gui/widgets/xMessageBox.h"
 #include "printer-setup/SetupTestSupport.h"
+#include "support/WholeFile.h"
 
 #include <sys/stat.h>
 
@@ -52,7 +53,7 @@ const char kDeptMissing[] = "Dept. ID is not inputted. It is required to print."
 std::string QueuePpd(const orvtest::ScratchDir& dir, const std::string& file, const std::string& model,
                      const std::vector<std::pair<std::string, std::string>>& replace)
 {
-    std::string text = setuptest::ReadText(
+    std::string text = orvtest::ReadWholeFile(
         setuptest::WriteSamplePpd(dir, model == "GM4150" ? "GM4150" : "GC7350", file + ".tmp", kUtility));
     std::vector<std::pair<std::string, std::string>> all = replace;
     if (model != "GM4150") {
@@ -592,17 +593,17 @@ TEST_F(JobTypePage, Screenshots)
     Click(IDC_JOB_TYPE);
     Paste(IDC_JOB_DEPTCODE, "1234");
     Paste(IDC_JOB_SECUREJOBNAME, "board pack");
-    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-colour");
+    EXPECT_FALSE(orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-colour").empty());
     Win()->SetModified(0);
     Load("full");
     Click(IDC_JOB_TYPE);
     Paste(IDC_JOB_USERID, "4711");
-    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-full");
+    EXPECT_FALSE(orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-full").empty());
     Win()->SetModified(0);
     Load("colour");
     Click(IDC_JOB_SECUREPRINT);
     Paste(IDC_JOB_SECUREJOBNAME, "board pack");
-    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-secure-print");
+    EXPECT_FALSE(orvgui::SaveScreenshot(Win()->GetGtkWidget(), "jobtype-secure-print").empty());
     Win()->SetModified(0);
 }
 

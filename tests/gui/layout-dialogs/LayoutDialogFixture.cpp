@@ -9,9 +9,9 @@
 #include "gui/widgets/xList.h"
 #include "gui/widgets/xWidget.h"
 #include "gui/kit/ModalDriver.h"
+#include "support/WholeFile.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ std::string VariantQueuePpd(const setuptest::InstallTree& tree, const orvtest::S
     const std::string modelFile = name + ".pcsp";
     std::filesystem::copy_file(compiledModel, tree.DataDir() + "/" + modelFile,
                                std::filesystem::copy_options::overwrite_existing);
-    std::string text = setuptest::ReadText(setuptest::WriteSamplePpd(dir, "GC7350", name + "-src.ppd", kUtility));
+    std::string text = orvtest::ReadWholeFile(setuptest::WriteSamplePpd(dir, "GC7350", name + "-src.ppd", kUtility));
     const std::string from = "\"GC7350.pcsp\"";
     text.replace(text.find(from), from.size(), "\"" + modelFile + "\"");
     return dir.WriteFile(name + ".ppd", text);

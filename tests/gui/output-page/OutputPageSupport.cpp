@@ -2,6 +2,7 @@
 
 #include "gui/kit/GuiActions.h"
 #include "gui/widgets/BuiltinTables.h"
+#include "support/WholeFile.h"
 
 #include <sys/wait.h>
 
@@ -101,7 +102,7 @@ void OutputPageTest::TearDown()
 std::string OutputPageTest::QueuePpd(const std::string& model, const std::string& fileName, const Installed& installed,
                                      const std::string& modelFile)
 {
-    std::string text = setuptest::ReadText(setuptest::WriteSamplePpd(ppds, model, fileName, kUtilityLine));
+    std::string text = orvtest::ReadWholeFile(setuptest::WriteSamplePpd(ppds, model, fileName, kUtilityLine));
     for (const auto& [keyword, choice] : installed) {
         const std::string line = "*Default" + keyword + ": ";
         const size_t at = text.find(line);

@@ -337,13 +337,13 @@ TEST_F(OutputPageTest, ScreenshotOfTheColourPage)
     Settings().priv.dmFinisher = 2;
     Settings().dm.dmCopies = 3;
     Page()->Refresh();
-    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "output-page-colour");
+    EXPECT_FALSE(orvgui::SaveScreenshot(Win()->GetGtkWidget(), "output-page-colour").empty());
 }
 
 TEST_F(OutputPageTest, ScreenshotOfTheMonoPage)
 {
     StartQueue("GM4150", {});
-    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "output-page-mono");
+    EXPECT_FALSE(orvgui::SaveScreenshot(Win()->GetGtkWidget(), "output-page-mono").empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "gui/printer-setup/GuiTestSupport.h"
 #include "printer-setup/SetupTestSupport.h"
 #include "support/ScopedEnv.h"
+#include "support/WholeFile.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -38,7 +39,7 @@ const char kUtility[] = "*OrvalenAttr Utility: \"OrvUtility\"\n";
 // A queue whose PPD is the driver's but whose model data file is not installed.
 std::string BrokenModelPpd(const orvtest::ScratchDir& dir)
 {
-    std::string text = setuptest::ReadText(WriteSamplePpd(dir, "GC7350", "b.ppd", kUtility));
+    std::string text = orvtest::ReadWholeFile(WriteSamplePpd(dir, "GC7350", "b.ppd", kUtility));
     const std::string from = "\"GC7350.pcsp\"";
     text.replace(text.find(from), from.size(), "\"GX9999.pcsp\"");
     return dir.WriteFile("broken.ppd", text);
@@ -395,7 +396,7 @@ TEST_F(MainWindow, TextsComeFromTheModelFileThenTheCommonFileThenTheBuiltInTable
 // The colour queue's PPD as the companion program leaves it after two custom papers were added.
 std::string CustomPaperPpd(const orvtest::ScratchDir& dir)
 {
-    std::string text = setuptest::ReadText(WriteSamplePpd(dir, "GC7350", "base.ppd", kUtility));
+    std::string text = orvtest::ReadWholeFile(WriteSamplePpd(dir, "GC7350", "base.ppd", kUtility));
     const std::string close = "*CloseUI: *PageSize";
     text.insert(text.find(close),
                 "*PageSize userpaper457/Label 100.0 x 150.0 mm: \"<</PageSize[283 425]/ImagingBBox null>>setpagedevice "

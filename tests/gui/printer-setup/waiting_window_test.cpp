@@ -15,6 +15,7 @@
 #include "printer-setup/SetupTestSupport.h"
 #include "support/RealCups.h"
 #include "support/ScopedEnv.h"
+#include "support/WholeFile.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <sys/socket.h>
@@ -250,7 +251,7 @@ TEST_F(WaitingWindow, NoQueueOfTheDriverIsSaidInThePagesPlace)
 // The queue's PPD is the driver's, but the model data file it names is not installed.
 std::string BrokenModelPpd(const orvtest::ScratchDir& dir)
 {
-    std::string text = setuptest::ReadText(WriteSamplePpd(dir, "GC7350", "b.ppd", kUtility));
+    std::string text = orvtest::ReadWholeFile(WriteSamplePpd(dir, "GC7350", "b.ppd", kUtility));
     const std::string from = "\"GC7350.pcsp\"";
     text.replace(text.find(from), from.size(), "\"GX9999.pcsp\"");
     return dir.WriteFile("broken.ppd", text);

@@ -2,6 +2,7 @@
 
 #include "gui/kit/GuiActions.h"
 #include "gui/widgets/BuiltinTables.h"
+#include "support/WholeFile.h"
 
 namespace qualitytest {
 
@@ -12,7 +13,7 @@ const char kUtility[] = "*OrvalenAttr Utility: \"OrvUtility\"\n";
 // The colour model's PPD with a third colour mode beside Grayscale and Color.
 std::string PhotoModePpd(const orvtest::ScratchDir& dir)
 {
-    std::string text = setuptest::ReadText(setuptest::WriteSamplePpd(dir, "GC7350", "photo-src.ppd", kUtility));
+    std::string text = orvtest::ReadWholeFile(setuptest::WriteSamplePpd(dir, "GC7350", "photo-src.ppd", kUtility));
     const std::string anchor = "*ColorMode Color/Color: \"%% ID=2\"\n";
     const size_t at = text.find(anchor);
     EXPECT_NE(at, std::string::npos);
