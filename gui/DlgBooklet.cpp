@@ -77,26 +77,8 @@ CDlgBooklet::CDlgBooklet(xWidget* pParent) : xDialog(pParent)
 
 CDlgBooklet::~CDlgBooklet()
 {
-    delete m_pBindingFrame;
-    m_pBindingFrame = nullptr;
-    delete m_pLeftToggle;
-    m_pLeftToggle = nullptr;
-    delete m_pRightToggle;
-    m_pRightToggle = nullptr;
-    delete m_pUnitLabel;
-    m_pUnitLabel = nullptr;
-    delete m_pUnitCombo;
-    m_pUnitCombo = nullptr;
-    delete m_pGutterLabel;
-    m_pGutterLabel = nullptr;
-    delete m_pGutterSpin;
-    m_pGutterSpin = nullptr;
-    delete m_pGutterRange;
-    m_pGutterRange = nullptr;
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
+    DeleteWidgets(m_pBindingFrame, m_pLeftToggle, m_pRightToggle, m_pUnitLabel, m_pUnitCombo, m_pGutterLabel,
+                  m_pGutterSpin, m_pGutterRange, m_pOutputLabel, m_pOutputCombo);
 }
 
 void CDlgBooklet::OnNofityBtnClicked(int nID)

@@ -47,14 +47,7 @@ CDlgFitPage::CDlgFitPage(xWidget* pParent) : xDialog(pParent)
 
 CDlgFitPage::~CDlgFitPage()
 {
-    delete m_pRatioCheck;
-    m_pRatioCheck = nullptr;
-    delete m_pPicture;
-    m_pPicture = nullptr;
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
+    DeleteWidgets(m_pRatioCheck, m_pPicture, m_pOutputLabel, m_pOutputCombo);
 }
 
 void CDlgFitPage::OnNofityBtnClicked(int nID)

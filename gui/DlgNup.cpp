@@ -113,26 +113,9 @@ CDlgNup::CDlgNup(xWidget* pParent) : xDialog(pParent)
 
 CDlgNup::~CDlgNup()
 {
-    delete m_pNupFrame;
-    m_pNupFrame = nullptr;
-    delete m_pOrderFrame;
-    m_pOrderFrame = nullptr;
-    delete m_pBorderLabel;
-    m_pBorderLabel = nullptr;
-    delete m_pBorderCombo;
-    m_pBorderCombo = nullptr;
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
-    for (xToggleButton*& pToggle : m_pNupToggles) {
-        delete pToggle;
-        pToggle = nullptr;
-    }
-    for (xToggleButton*& pToggle : m_pOrderToggles) {
-        delete pToggle;
-        pToggle = nullptr;
-    }
+    DeleteWidgets(m_pNupFrame, m_pOrderFrame, m_pBorderLabel, m_pBorderCombo, m_pOutputLabel, m_pOutputCombo);
+    DeleteWidgetArray(m_pNupToggles);
+    DeleteWidgetArray(m_pOrderToggles);
 }
 
 void CDlgNup::OnNofityBtnClicked(int nID)

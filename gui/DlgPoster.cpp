@@ -95,22 +95,9 @@ CDlgPoster::CDlgPoster(xWidget* pParent) : xDialog(pParent)
 
 CDlgPoster::~CDlgPoster()
 {
-    delete m_pStyleFrame;
-    m_pStyleFrame = nullptr;
-    for (xToggleButton*& pToggle : m_pStyleToggles) {
-        delete pToggle;
-        pToggle = nullptr;
-    }
-    delete m_pOverlapLabel;
-    m_pOverlapLabel = nullptr;
-    delete m_pOverlapSpin;
-    m_pOverlapSpin = nullptr;
-    delete m_pOverlapRange;
-    m_pOverlapRange = nullptr;
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
+    DeleteWidgets(m_pStyleFrame);
+    DeleteWidgetArray(m_pStyleToggles);
+    DeleteWidgets(m_pOverlapLabel, m_pOverlapSpin, m_pOverlapRange, m_pOutputLabel, m_pOutputCombo);
 }
 
 void CDlgPoster::OnNofityBtnClicked(int nID)

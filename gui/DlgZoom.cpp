@@ -64,22 +64,9 @@ CDlgZoom::CDlgZoom(xWidget* pParent) : xDialog(pParent)
 
 CDlgZoom::~CDlgZoom()
 {
-    delete m_pZoomLabel;
-    m_pZoomLabel = nullptr;
-    delete m_pZoomSpin;
-    m_pZoomSpin = nullptr;
-    delete m_pZoomRange;
-    m_pZoomRange = nullptr;
-    delete m_pPositionFrame;
-    m_pPositionFrame = nullptr;
-    for (xToggleButton*& pToggle : m_pPositionToggles) {
-        delete pToggle;
-        pToggle = nullptr;
-    }
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
+    DeleteWidgets(m_pZoomLabel, m_pZoomSpin, m_pZoomRange, m_pPositionFrame);
+    DeleteWidgetArray(m_pPositionToggles);
+    DeleteWidgets(m_pOutputLabel, m_pOutputCombo);
 }
 
 void CDlgZoom::OnNofityBtnClicked(int nID)

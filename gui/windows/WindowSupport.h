@@ -7,6 +7,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstddef>
+
 struct tagDIALOGINFO;
 class xLabel;
 class xTable;
@@ -57,3 +59,18 @@ private:
     Flag& m_flag;
     Flag m_previous;
 };
+
+// Deletes each wrapper (NULL is fine) and leaves its pointer NULL, in the order given: a
+// window's destructor in one statement.
+template <typename... Widgets>
+void DeleteWidgets(Widgets*&... ppWidgets)
+{
+    ((delete ppWidgets, ppWidgets = nullptr), ...);
+}
+template <typename Widget, std::size_t N>
+void DeleteWidgetArray(Widget* (&ppWidgets)[N])
+{
+    for (Widget*& pWidget : ppWidgets) {
+        DeleteWidgets(pWidget);
+    }
+}
