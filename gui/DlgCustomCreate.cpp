@@ -4,7 +4,6 @@
 #include "core/model/SpcIds.h"
 #include "core/model/SpcPaperAnswers.h"
 #include "core/printerinfo/PrinterInfo.h"
-#include "gui/MainWin.h"
 #include "gui/custompaper/CustomPaperLines.h"
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "gui/widgets/xButton.h"

@@ -5,7 +5,6 @@
 #include "core/printerinfo/LayoutRules.h"
 #include "gui/LayoutDialogSupport.h"
 #include "gui/LayoutLength.h"
-#include "gui/MainWin.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
 #include "gui/widgets/xFrame.h"

@@ -4,7 +4,6 @@
 #include "core/printerinfo/LayoutRules.h"
 #include "core/printerinfo/ZoomRange.h"
 #include "gui/LayoutDialogSupport.h"
-#include "gui/MainWin.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
 #include "gui/widgets/xFrame.h"
