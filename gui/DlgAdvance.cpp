@@ -12,8 +12,8 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -25,34 +25,17 @@ constexpr DWORD kPrintFeatureDriverCopies = 0x4;
 constexpr unsigned kTableBorder = 6;
 constexpr unsigned kCellPadding = 2;
 
-tagDIALOGINFO* LoadedDialogInfo()
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->GetDialogInfo() : nullptr;
-}
-
 CKinsokuList* LoadedConstraints()
 {
     tagDIALOGINFO* pInfo = LoadedDialogInfo();
     return pInfo != nullptr ? pInfo->pKinsokuList : nullptr;
 }
 
-const char* DialogText(WORD wID)
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->LoadString(IDS_ADVANCE_SECTION, wID) : nullptr;
-}
-
-gpointer ItemData(long value)
-{
-    return reinterpret_cast<gpointer>(static_cast<intptr_t>(value));
-}
-
 }  // namespace
 
 CDlgAdvance::CDlgAdvance(xWidget* pParent) : xDialog(pParent)
 {
-    SetTitle(DialogText(IDS_ADVANCE_TITLE));
+    SetTitle(UiText(IDS_ADVANCE_SECTION, IDS_ADVANCE_TITLE));
     AddButton(GTK_STOCK_OK, IDOK);
     AddButton(GTK_STOCK_CANCEL, IDCANCEL);
     SetDefaultResponse(IDCANCEL);
@@ -65,10 +48,11 @@ CDlgAdvance::CDlgAdvance(xWidget* pParent) : xDialog(pParent)
         std::memset(&m_dm, 0, sizeof(m_dm));
     }
 
-    m_pCopiesLabel = new xLabel(DialogText(IDS_ADVANCE_COPIES), this, -1, 0.0f, 0.5f);
+    m_pCopiesLabel = new xLabel(UiText(IDS_ADVANCE_SECTION, IDS_ADVANCE_COPIES), this, -1, 0.0f, 0.5f);
     m_pCopiesCombo = new xComboBox(this, IDC_ADVANCE_COPIES);
     m_pCopiesLabel->SetMnemonicWidget(m_pCopiesCombo);
-    m_pBlankPagesCheck = new xCheckBox(this, IDC_ADVANCE_BLANK_PAGES, DialogText(IDS_ADVANCE_BLANK_PAGES));
+    m_pBlankPagesCheck =
+        new xCheckBox(this, IDC_ADVANCE_BLANK_PAGES, UiText(IDS_ADVANCE_SECTION, IDS_ADVANCE_BLANK_PAGES));
 
     // Row 0 stays empty; row 1 the copies label and combo box; row 2 the check box.
     xTable* pTable = new xTable(3, 2, 0, nullptr, -1);
@@ -120,7 +104,7 @@ void CDlgAdvance::OnInitDialog()
 void CDlgAdvance::UpdateStatus()
 {
     m_bUpdating = kUpdating;
-    m_pCopiesCombo->SelectItemData(ItemData(m_dm.priv.dmCopiesByDriver));
+    m_pCopiesCombo->SelectItemData(RowData(m_dm.priv.dmCopiesByDriver));
     m_pBlankPagesCheck->SetCheck(m_dm.priv.dmSkipBlankPages == 0 ? 1 : 0);
 
     // The constraint list is asked as it stands: the dialog does not run it over its copy.
@@ -136,7 +120,7 @@ void CDlgAdvance::OnNofitySelectChanged(int nID)
     if (m_bUpdating != 0 || nID != IDC_ADVANCE_COPIES || m_pCopiesCombo->GetCurSel() < 0) {
         return;
     }
-    m_dm.priv.dmCopiesByDriver = static_cast<WORD>(reinterpret_cast<intptr_t>(m_pCopiesCombo->GetCurSelData()));
+    m_dm.priv.dmCopiesByDriver = static_cast<WORD>(RowValue(m_pCopiesCombo->GetCurSelData()));
     UpdateStatus();
 }
 

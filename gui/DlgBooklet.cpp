@@ -10,6 +10,7 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 
 #include <cstdio>
 
@@ -25,39 +26,30 @@ enum : WORD {
     IDS_BINDING = 661,
     IDS_UNIT = 664,
     IDS_GUTTER = 666,
-    IDS_OUTPUT_PAPER = 672,
 };
 
 }  // namespace
 
 CDlgBooklet::CDlgBooklet(xWidget* pParent) : xDialog(pParent)
 {
-    m_bUpdating = 0xFFFF;
-    SetTitle(LayoutDialogText(kSection, 0));
-    AddButton("gtk-ok", IDOK);
-    AddButton("gtk-cancel", IDCANCEL);
-    SetDefaultResponse(IDCANCEL);
-
-    CopyWorkingSettings(&m_dm);
+    UpdatingGuard updating(m_bUpdating);
+    StartLayoutDialog(this, kSection, &m_dm);
     m_dm.priv.dmLayoutPrint = kLayoutBooklet;
 
     m_MMMetric = (m_dm.priv.dmMetric & kMetricMM) != 0 ? 1 : 0;
     m_mmInch.SetDpi(static_cast<SHORT>(m_dm.priv.dmUnitOfLayout));
     const bool bMM = m_MMMetric != 0;
-    const tagDIALOGINFO* pInfo = LoadedDialogInfo();
-    const double dMax = GetLayoutLengthMax(pInfo != nullptr ? &pInfo->mh : nullptr, LayoutLength::Gutter, bMM);
+    const double dMax = GetLoadedLayoutLengthMax(LayoutLength::Gutter, bMM);
 
-    m_pBindingFrame = new xFrame(LayoutDialogText(kSection, IDS_BINDING));
+    m_pBindingFrame = new xFrame(UiText(kSection, IDS_BINDING));
     m_pLeftToggle = new xToggleButton(this, IDC_BOOKLET_LEFT, nullptr, 2230);
     m_pRightToggle = new xToggleButton(this, IDC_BOOKLET_RIGHT, nullptr, 2231);
-    m_pUnitLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_UNIT), this);
+    m_pUnitLabel = NewFieldLabel(UiText(kSection, IDS_UNIT), this);
     m_pUnitCombo = new xComboBox(this, IDC_BOOKLET_UNIT);
-    m_pGutterLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_GUTTER), this);
+    m_pGutterLabel = NewFieldLabel(UiText(kSection, IDS_GUTTER), this);
     m_pGutterSpin = CreateLayoutLengthSpin(this, IDC_BOOKLET_GUTTER, bMM, dMax);
-    gchar* pszRange = FormatLayoutLengthRange(bMM, dMax);
-    m_pGutterRange = NewFieldLabel(pszRange, this);
-    g_free(pszRange);
-    m_pOutputLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_OUTPUT_PAPER), this);
+    m_pGutterRange = NewLayoutLengthRangeLabel(this, bMM, dMax);
+    m_pOutputLabel = NewOutputPaperLabel(kSection, this);
     m_pOutputCombo = new xComboBox(this, IDC_BOOKLET_OUTPUTPAPER);
 
     auto* pBindingBox = new xBox(XORIENT_HORIZONTAL, 0, 10);
@@ -81,32 +73,12 @@ CDlgBooklet::CDlgBooklet(xWidget* pParent) : xDialog(pParent)
     GetContentBox()->PackStart(pTable, 0, 0, 0);
     delete pGutterBox;
     delete pTable;
-
-    m_bUpdating = 0;
 }
 
 CDlgBooklet::~CDlgBooklet()
 {
-    delete m_pBindingFrame;
-    m_pBindingFrame = nullptr;
-    delete m_pLeftToggle;
-    m_pLeftToggle = nullptr;
-    delete m_pRightToggle;
-    m_pRightToggle = nullptr;
-    delete m_pUnitLabel;
-    m_pUnitLabel = nullptr;
-    delete m_pUnitCombo;
-    m_pUnitCombo = nullptr;
-    delete m_pGutterLabel;
-    m_pGutterLabel = nullptr;
-    delete m_pGutterSpin;
-    m_pGutterSpin = nullptr;
-    delete m_pGutterRange;
-    m_pGutterRange = nullptr;
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
+    DeleteWidgets(m_pBindingFrame, m_pLeftToggle, m_pRightToggle, m_pUnitLabel, m_pUnitCombo, m_pGutterLabel,
+                  m_pGutterSpin, m_pGutterRange, m_pOutputLabel, m_pOutputCombo);
 }
 
 void CDlgBooklet::OnNofityBtnClicked(int nID)
@@ -128,9 +100,9 @@ void CDlgBooklet::OnNofitySelectChanged(int nID)
         return;
     }
     if (nID == IDC_BOOKLET_UNIT) {
-        m_dm.priv.dmBookletUnit = static_cast<SHORT>(SelectedValue(m_pUnitCombo));
+        m_dm.priv.dmBookletUnit = static_cast<SHORT>(RowValue(m_pUnitCombo->GetCurSelData()));
     } else if (nID == IDC_BOOKLET_OUTPUTPAPER) {
-        m_dm.priv.dmOutputPaperSize = static_cast<SHORT>(SelectedValue(m_pOutputCombo));
+        ReadOutputPaper(m_pOutputCombo, &m_dm);
     }
 }
 
@@ -145,26 +117,23 @@ void CDlgBooklet::OnNofityValueChanged(int nID)
 
 void CDlgBooklet::OnInitDialog()
 {
-    m_bUpdating = 0xFFFF;
+    UpdatingGuard updating(m_bUpdating);
+    FillOutputPaperCombo(m_pOutputCombo, &m_dm, -1);
     if (CMainWin* pMain = GetMainWindow()) {
-        pMain->FillPaperSizeCombo(m_pOutputCombo, &m_dm, -1, 0);
         pMain->FillComboFromPpdOption(m_pUnitCombo, nullptr, "BookletUnit", nullptr, nullptr, nullptr);
     }
     SetResizable(0);
-    m_bUpdating = 0;
     UpdateStatus();
 }
 
 void CDlgBooklet::OnEndDialog(int nResult)
 {
-    if (nResult == IDOK) {
-        WriteWorkingSettings(m_dm);
-    }
+    WriteBackOnOk(nResult, m_dm);
 }
 
 void CDlgBooklet::UpdateStatus()
 {
-    m_bUpdating = 0xFFFF;
+    UpdatingGuard updating(m_bUpdating);
     PRIVDM& priv = m_dm.priv;
 
     m_pLeftToggle->SetCheckSilently(priv.dmBookletBinding == kBindingLeft ? 1 : 0);
@@ -172,20 +141,19 @@ void CDlgBooklet::UpdateStatus()
     m_pBindingFrame->SetMnemonicWidget(priv.dmBookletBinding == kBindingLeft ? m_pLeftToggle : m_pRightToggle);
 
     ShowLayoutLength(m_pGutterSpin, &m_mmInch, m_MMMetric != 0, priv.dmGutter);
-    m_pUnitCombo->SelectItemData(ValueData(priv.dmBookletUnit));
+    m_pUnitCombo->SelectItemData(RowData(priv.dmBookletUnit));
 
     // An output paper the list does not hold gives way to the model's default paper.
-    if (m_pOutputCombo->FindItemData(ValueData(priv.dmOutputPaperSize)) < 0) {
+    if (m_pOutputCombo->FindItemData(RowData(priv.dmOutputPaperSize)) < 0) {
         const tagDIALOGINFO* pInfo = LoadedDialogInfo();
         if (pInfo != nullptr) {
             priv.dmOutputPaperSize = pInfo->dmDefault.dm.dmPaperSize;
         }
-        const int nRow = m_pOutputCombo->FindItemData(ValueData(priv.dmOutputPaperSize));
+        const int nRow = m_pOutputCombo->FindItemData(RowData(priv.dmOutputPaperSize));
         std::printf("UpdateStatus cursel=%d\n", nRow);
         std::fflush(stdout);
         m_pOutputCombo->SetCurSel(nRow);
     } else {
-        m_pOutputCombo->SelectItemData(ValueData(priv.dmOutputPaperSize));
+        ShowOutputPaper(m_pOutputCombo, m_dm);
     }
-    m_bUpdating = 0;
 }

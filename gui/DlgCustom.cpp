@@ -14,6 +14,7 @@
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
 #include "gui/widgets/xMessageBox.h"
+#include "gui/windows/WindowSupport.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,19 +47,6 @@ enum {
 constexpr DWORD kPaperSizeBits = DM_PAPERLENGTH | DM_PAPERWIDTH;
 
 constexpr double kMMPerInch = 25.4;
-
-const char* Text(WORD wSection, WORD wID)
-{
-    CMainWin* pWin = GetMainWindow();
-    const char* pszText = pWin != nullptr ? pWin->LoadString(wSection, wID) : nullptr;
-    return pszText != nullptr ? pszText : "";
-}
-
-tagDIALOGINFO* DialogInfo()
-{
-    CMainWin* pWin = GetMainWindow();
-    return pWin != nullptr ? pWin->GetDialogInfo() : nullptr;
-}
 
 // A fresh copy of the queue's PPD: its path, or "" when CUPS gives none. The caller removes it.
 std::string FetchPpdCopy()
@@ -144,7 +132,7 @@ int CreateTemporaryPpd(std::string* pPath)
 
 CDlgCustom::CDlgCustom(xWidget* pParent) : xDialog(pParent)
 {
-    SetTitle(Text(kSection, IDS_TITLE));
+    SetTitle(UiText(kSection, IDS_TITLE));
     AddButton("gtk-ok", IDOK);
     AddButton("gtk-cancel", IDCANCEL);
     SetDefaultResponse(IDCANCEL);
@@ -152,15 +140,15 @@ CDlgCustom::CDlgCustom(xWidget* pParent) : xDialog(pParent)
     m_iIndex = -1;
     m_bPaperDeleted = 0;
 
-    m_pLabel = new xLabel(Text(kSection, IDS_PAPERS), this, -1, 0.0f, 0.5f);
+    m_pLabel = new xLabel(UiText(kSection, IDS_PAPERS), this, -1, 0.0f, 0.5f);
     // In line with the list below it rather than against the window's edge.
     gtk_misc_set_padding(GTK_MISC(m_pLabel->GetGtkWidget()), 8, 4);
     m_pList = new xListBox(this, IDC_CUSTOMLIST_LIST, nullptr);
     m_pList->SetSize(300, 200);
     m_pLabel->SetMnemonicWidget(m_pList);
-    m_pBtnNew = new xButton(this, IDC_CUSTOMLIST_NEW, Text(kSection, IDS_NEW), 0, nullptr);
-    m_pBtnEdit = new xButton(this, IDC_CUSTOMLIST_EDIT, Text(kSection, IDS_EDIT), 0, nullptr);
-    m_pBtnDelete = new xButton(this, IDC_CUSTOMLIST_DELETE, Text(kSection, IDS_DELETE), 0, nullptr);
+    m_pBtnNew = new xButton(this, IDC_CUSTOMLIST_NEW, UiText(kSection, IDS_NEW), 0, nullptr);
+    m_pBtnEdit = new xButton(this, IDC_CUSTOMLIST_EDIT, UiText(kSection, IDS_EDIT), 0, nullptr);
+    m_pBtnDelete = new xButton(this, IDC_CUSTOMLIST_DELETE, UiText(kSection, IDS_DELETE), 0, nullptr);
 
     m_pTable = new xTable(7, 7, 0, this, -1);
     m_pTable->SetBorderWidth(6);
@@ -227,7 +215,7 @@ int CDlgCustom::VisibleCount() const
 
 void CDlgCustom::OnInitDialog()
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     CPrinterInfo userMax(pInfo != nullptr ? &pInfo->mh : nullptr, SPCID_CUSTOMSIZE, 0, 5);
     const tagCUSTOMUSERMAX* pUserMax = userMax.First<tagCUSTOMUSERMAX>();
     std::printf("CDlgCustom pCustomPaperInfo5=%d,\n", pUserMax != nullptr ? 1 : 0);
@@ -290,11 +278,11 @@ void CDlgCustom::FillList()
         if (row.nState == CUSTOMROW_DELETED) {
             continue;
         }
-        gchar* pszText =
-            row.nUnit != 0 ? g_strdup_printf("%s %.1f x %.1f %s", row.szName, row.dWidth, row.dLength, Text(0, IDS_MM))
-                           : g_strdup_printf("%s %.2f x %.2f %s", row.szName, row.dWidth / kMMPerInch,
-                                             row.dLength / kMMPerInch, Text(0, IDS_INCH));
-        m_pList->AddString(pszText, GINT_TO_POINTER(nRow), 0);
+        gchar* pszText = row.nUnit != 0 ? g_strdup_printf("%s %.1f x %.1f %s", row.szName, row.dWidth, row.dLength,
+                                                          UiText(0, IDS_MM))
+                                        : g_strdup_printf("%s %.2f x %.2f %s", row.szName, row.dWidth / kMMPerInch,
+                                                          row.dLength / kMMPerInch, UiText(0, IDS_INCH));
+        m_pList->AddString(pszText, RowData(nRow), 0);
         g_free(pszText);
         ++nRow;
     }
@@ -389,7 +377,7 @@ void CDlgCustom::DeleteSelected()
     }
     tagCUSTOMPAPERROW& row = m_rows[nRecord];
     row.nState = CUSTOMROW_DELETED;
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo != nullptr && row.nID == pInfo->psdm.dm.dmPaperSize) {
         // The paper in use is gone: the working settings fall back to the model's default paper
         // now, whether the dialog ends with OK or Cancel.
@@ -427,7 +415,7 @@ void CDlgCustom::AddPaperData(const char* pszName, int nUnit, double dWidth, dou
     }
 
     if (nSame >= 0) {
-        const char* pszFormat = Text(0, IDS_REPLACE_PROMPT);
+        const char* pszFormat = UiText(0, IDS_REPLACE_PROMPT);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
         // The lookup keeps only texts that read the built-in text's one string.
@@ -463,7 +451,7 @@ void CDlgCustom::OnEndDialog(int nResult)
     if (nResult != IDOK) {
         return;
     }
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo != nullptr) {
         const int nRecord = RowToRecord(m_iIndex);
         if (nRecord >= 0) {
@@ -483,9 +471,7 @@ void CDlgCustom::OnEndDialog(int nResult)
 
 void CDlgCustom::ShowCannotSave()
 {
-    CMainWin* pWin = GetMainWindow();
-    const char* pszText = pWin != nullptr ? pWin->LoadCommonString(IDS_CANNOT_SAVE) : nullptr;
-    xMessageBox(pWin, MB_OK | MB_ICONERROR, nullptr, "%s", pszText != nullptr ? pszText : "");
+    xMessageBox(GetMainWindow(), MB_OK | MB_ICONERROR, nullptr, "%s", UiText(0, IDS_CANNOT_SAVE));
 }
 
 bool CDlgCustom::SaveToPpd()
@@ -546,7 +532,7 @@ bool CDlgCustom::SaveToPpd()
     }
     // A deleted paper may have been the queue's default (the companion program writes the paper
     // of saved settings into the PPD's defaults): the model's default paper takes its place.
-    const tagDIALOGINFO* pInfo = DialogInfo();
+    const tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (ok && pInfo != nullptr && !orv::KeepPaperDefaultsValid(path.c_str(), pInfo->dmDefault.dm.dmPaperSize)) {
         std::printf("CDlgCustom::SaveToPpd cannot set the paper defaults\n");
         std::fflush(stdout);

@@ -4,7 +4,6 @@
 #include "core/model/SpcIds.h"
 #include "core/model/SpcPaperAnswers.h"
 #include "core/printerinfo/PrinterInfo.h"
-#include "gui/MainWin.h"
 #include "gui/custompaper/CustomPaperLines.h"
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "gui/widgets/xButton.h"
@@ -13,6 +12,7 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xMessageBox.h"
+#include "gui/windows/WindowSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,13 +62,6 @@ enum {
 };
 
 constexpr double kMMPerInch = 25.4;
-
-const char* Text(WORD wSection, WORD wID)
-{
-    CMainWin* pWin = GetMainWindow();
-    const char* pszText = pWin != nullptr ? pWin->LoadString(wSection, wID) : nullptr;
-    return pszText != nullptr ? pszText : "";
-}
 
 // The model's limits of one axis in the shown unit: millimetres from 0.1 mm; inches in whole
 // hundredths from 1/600 inch, the maximum rounded down and the minimum up, so that a size shown
@@ -159,7 +152,7 @@ size_t CustomPaperNameRoom(const tagCUSTOMLIMITS* pLimits)
 
 CDlgCustomCreate::CDlgCustomCreate(xWidget* pParent) : xDialog(pParent)
 {
-    SetTitle(Text(kSection, IDS_TITLE));
+    SetTitle(UiText(kSection, IDS_TITLE));
     m_pOK = AddButton("gtk-ok", IDOK);
     AddButton("gtk-cancel", IDCANCEL);
     SetDefaultResponse(IDCANCEL);
@@ -167,16 +160,16 @@ CDlgCustomCreate::CDlgCustomCreate(xWidget* pParent) : xDialog(pParent)
 
     m_pNameBox = new xBox(XORIENT_HORIZONTAL, 0, 10);
     m_pNameBox->SetBorderWidth(6);
-    m_pNameLabel = new xLabel(Text(kSection, IDS_NAME), this, -1, 0.0f, 0.5f);
+    m_pNameLabel = new xLabel(UiText(kSection, IDS_NAME), this, -1, 0.0f, 0.5f);
     m_pName = new xEntry(this, ID_TXT_NAME, 12);
     m_pNameLabel->SetMnemonicWidget(m_pName);
     m_pNameBox->PackStart(m_pNameLabel, 0, 0, 0);
     m_pNameBox->PackStart(m_pName, 1, 1, 0);
 
-    m_pSizeFrame = new xFrame(Text(kSection, IDS_SIZE));
+    m_pSizeFrame = new xFrame(UiText(kSection, IDS_SIZE));
     m_pSizeTable = new xTable(2, 2, 0, this, -1);
     m_pSizeTable->SetBorderWidth(6);
-    m_pWidthLabel = new xLabel(Text(kSection, IDS_WIDTH), this, -1, 0.0f, 0.5f);
+    m_pWidthLabel = new xLabel(UiText(kSection, IDS_WIDTH), this, -1, 0.0f, 0.5f);
     m_pWidth = new xSpinButton(this, IDC_CUSTOM_WIDTH, 1, 0.0, 100.0, 0.1);
     m_pWidthRange = new xLabel(nullptr, this, -1, 0.0f, 0.5f);
     m_pWidthLabel->SetMnemonicWidget(m_pWidth);
@@ -184,7 +177,7 @@ CDlgCustomCreate::CDlgCustomCreate(xWidget* pParent) : xDialog(pParent)
     m_pWidthBox->SetBorderWidth(6);
     m_pWidthBox->PackStart(m_pWidth, 0, 0, 0);
     m_pWidthBox->PackStart(m_pWidthRange, 0, 0, 0);
-    m_pLengthLabel = new xLabel(Text(kSection, IDS_LENGTH), this, -1, 0.0f, 0.5f);
+    m_pLengthLabel = new xLabel(UiText(kSection, IDS_LENGTH), this, -1, 0.0f, 0.5f);
     m_pLength = new xSpinButton(this, IDC_CUSTOM_LENGTH, 1, 0.0, 100.0, 0.1);
     m_pLengthRange = new xLabel(nullptr, this, -1, 0.0f, 0.5f);
     m_pLengthLabel->SetMnemonicWidget(m_pLength);
@@ -200,10 +193,10 @@ CDlgCustomCreate::CDlgCustomCreate(xWidget* pParent) : xDialog(pParent)
     m_pSizeTable->Attach(m_pLengthBox, 1, 1, 1, 1, grow, fill, 0, 0);
     m_pSizeFrame->Add(m_pSizeTable);
 
-    m_pUnitFrame = new xFrame(Text(kSection, IDS_UNITS));
+    m_pUnitFrame = new xFrame(UiText(kSection, IDS_UNITS));
     m_pUnitBox = new xBox(XORIENT_HORIZONTAL, 0, 5);
-    m_pInch = new xRadioBox(this, ID_RDB_INCH, Text(kSection, IDS_INCHES), nullptr);
-    m_pMM = new xRadioBox(this, ID_RDB_MM, Text(kSection, IDS_MILLIMETERS), m_pInch);
+    m_pInch = new xRadioBox(this, ID_RDB_INCH, UiText(kSection, IDS_INCHES), nullptr);
+    m_pMM = new xRadioBox(this, ID_RDB_MM, UiText(kSection, IDS_MILLIMETERS), m_pInch);
     m_pUnitFrame->SetMnemonicWidget(m_pInch);
     m_pUnitBox->PackStart(m_pInch, 0, 0, 0);
     m_pUnitBox->PackStart(m_pMM, 0, 0, 0);
@@ -266,8 +259,7 @@ void CDlgCustomCreate::GetPaper(char* pszName, double* pdWidth, double* pdLength
 
 void CDlgCustomCreate::OnInitDialog()
 {
-    CMainWin* pWin = GetMainWindow();
-    tagDIALOGINFO* pInfo = pWin != nullptr ? pWin->GetDialogInfo() : nullptr;
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (m_nMode != CUSTOM_MODE_EDIT) {
         m_MMMetric = pInfo != nullptr && (pInfo->psdm.priv.dmMetric & kMetricBit) != 0 ? 1 : 0;
     }
@@ -300,13 +292,7 @@ void CDlgCustomCreate::OnInitDialog()
 
 void CDlgCustomCreate::SetRangeText(xLabel* pLabel, double dMin, double dMax)
 {
-    CMainWin* pWin = GetMainWindow();
-    const char* pszFormat =
-        pWin != nullptr ? pWin->LoadCommonString(m_MMMetric != 0 ? IDS_RANGE_MM : IDS_RANGE_INCH) : nullptr;
-    if (pszFormat == nullptr) {
-        pLabel->SetText(nullptr);
-        return;
-    }
+    const char* pszFormat = UiText(0, m_MMMetric != 0 ? IDS_RANGE_MM : IDS_RANGE_INCH);
     // The lookup keeps only texts that read the built-in text's two numbers.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -323,8 +309,7 @@ void CDlgCustomCreate::UpdateLimits()
     const bool bMetric = m_MMMetric != 0;
     (bMetric ? m_pMM : m_pInch)->SetCheck(1);
 
-    CMainWin* pWin = GetMainWindow();
-    tagDIALOGINFO* pInfo = pWin != nullptr ? pWin->GetDialogInfo() : nullptr;
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     CPrinterInfo limitsInfo(pInfo != nullptr ? &pInfo->mh : nullptr, SPCID_CUSTOMSIZE, 0, 1);
     const tagCUSTOMLIMITS* pLimits = limitsInfo.First<tagCUSTOMLIMITS>();
     if (pLimits != nullptr) {
@@ -385,9 +370,9 @@ void CDlgCustomCreate::TellRefusedCharacters()
     const bool bRefused = m_szName[0] != '\0' && (!IsUsableCustomPaperName(m_szName) || !unwritable.empty());
     if (bRefused && !m_bNameRefused) {
         m_bNameRefused = true;
-        CMainWin* pWin = GetMainWindow();
-        const char* pszFormat = pWin != nullptr ? pWin->LoadCommonString(IDS_BAD_CHARACTERS) : nullptr;
-        if (pszFormat != nullptr) {
+        // A message box with nothing to say is not shown.
+        const char* pszFormat = UiText(0, IDS_BAD_CHARACTERS);
+        if (pszFormat[0] != '\0') {
             const char* pszList = IsUsableCustomPaperName(m_szName) ? unwritable.c_str() : kRefusedCharacters;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -423,9 +408,8 @@ void CDlgCustomCreate::OnNofityEditChanged(int nID)
 
     if (bCut && !m_bNameCutTold) {
         m_bNameCutTold = true;
-        CMainWin* pWin = GetMainWindow();
-        const char* pszShortened = pWin != nullptr ? pWin->LoadCommonString(IDS_NAME_SHORTENED) : nullptr;
-        if (pszShortened != nullptr) {
+        const char* pszShortened = UiText(0, IDS_NAME_SHORTENED);
+        if (pszShortened[0] != '\0') {
             xMessageBox(this, MB_OK | MB_ICONWARNING, nullptr, "%s", pszShortened);
         }
     }

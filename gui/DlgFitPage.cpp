@@ -10,6 +10,7 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr WORD kLayoutFit = 8;
 constexpr WORD kStretch = 1;  // dmFittoPageRatio: 0 keeps the aspect ratio
 
 enum : WORD {
-    IDS_OUTPUT_PAPER = 672,
     IDS_KEEP_RATIO = 711,
 };
 
@@ -31,48 +31,23 @@ enum : int {
 
 CDlgFitPage::CDlgFitPage(xWidget* pParent) : xDialog(pParent)
 {
-    m_bUpdating = 0xFFFF;
-    SetTitle(LayoutDialogText(kSection, 0));
-    AddButton("gtk-ok", IDOK);
-    AddButton("gtk-cancel", IDCANCEL);
-    SetDefaultResponse(IDCANCEL);
-
-    CopyWorkingSettings(&m_dm);
+    UpdatingGuard updating(m_bUpdating);
+    StartLayoutDialog(this, kSection, &m_dm);
     m_dm.priv.dmLayoutPrint = kLayoutFit;
 
-    m_pRatioCheck = new xCheckBox(this, IDC_FIT_RATIO, LayoutDialogText(kSection, IDS_KEEP_RATIO));
+    m_pRatioCheck = new xCheckBox(this, IDC_FIT_RATIO, UiText(kSection, IDS_KEEP_RATIO));
     m_pPicture = new xImage(IDI_FIT_STRETCHED, this, -1);
-    m_pOutputLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_OUTPUT_PAPER), this);
+    m_pOutputLabel = NewOutputPaperLabel(kSection, this);
     m_pOutputCombo = new xComboBox(this, IDC_FIT_OUTPUTPAPER);
     m_pOutputLabel->SetMnemonicWidget(m_pOutputCombo);
 
-    auto* pRatioBox = new xBox(XORIENT_HORIZONTAL, 0, 10);
-    pRatioBox->SetBorderWidth(kLayoutBorder);
-    pRatioBox->PackStart(m_pRatioCheck, 0, 0, 0);
-    pRatioBox->PackStart(m_pPicture, 0, 0, 0);
-    GetContentBox()->PackStart(pRatioBox, 0, 0, 0);
-    delete pRatioBox;
-
-    auto* pOutputBox = new xBox(XORIENT_HORIZONTAL, 0, 10);
-    pOutputBox->SetBorderWidth(kLayoutBorder);
-    pOutputBox->PackStart(m_pOutputLabel, 0, 0, 0);
-    pOutputBox->PackStart(m_pOutputCombo, 0, 0, 0);
-    GetContentBox()->PackStart(pOutputBox, 0, 0, 0);
-    delete pOutputBox;
-
-    m_bUpdating = 0;
+    PackDialogRow(this, 10, {m_pRatioCheck, m_pPicture});
+    PackDialogRow(this, 10, {m_pOutputLabel, m_pOutputCombo});
 }
 
 CDlgFitPage::~CDlgFitPage()
 {
-    delete m_pRatioCheck;
-    m_pRatioCheck = nullptr;
-    delete m_pPicture;
-    m_pPicture = nullptr;
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
+    DeleteWidgets(m_pRatioCheck, m_pPicture, m_pOutputLabel, m_pOutputCombo);
 }
 
 void CDlgFitPage::OnNofityBtnClicked(int nID)
@@ -90,13 +65,13 @@ void CDlgFitPage::OnNofitySelectChanged(int nID)
         return;
     }
     if (nID == IDC_FIT_OUTPUTPAPER) {
-        m_dm.priv.dmOutputPaperSize = static_cast<SHORT>(SelectedValue(m_pOutputCombo));
+        ReadOutputPaper(m_pOutputCombo, &m_dm);
     }
 }
 
 void CDlgFitPage::OnInitDialog()
 {
-    m_bUpdating = 0xFFFF;
+    UpdatingGuard updating(m_bUpdating);
     PRIVDM& priv = m_dm.priv;
     // Fitting needs an output paper: the paper itself, with its own size when it is a custom one.
     if (priv.dmOutputPaperSize == 0) {
@@ -116,20 +91,17 @@ void CDlgFitPage::OnInitDialog()
             pInfo->pTrackDM->OnDevmodeChanged(&m_dm);
         }
     }
-    CMainWin* pMain = GetMainWindow();
-    if (pMain != nullptr) {
+    if (CMainWin* pMain = GetMainWindow()) {
         pMain->RunKinsoku(&m_dm, 0);
-        pMain->FillPaperSizeCombo(m_pOutputCombo, &m_dm, 0, 0);
     }
+    FillOutputPaperCombo(m_pOutputCombo, &m_dm, 0);
     SetResizable(0);
-    m_bUpdating = 0;
     UpdateStatus();
 }
 
 void CDlgFitPage::OnEndDialog(int nResult)
 {
-    if (nResult == IDOK) {
-        WriteWorkingSettings(m_dm);
+    if (WriteBackOnOk(nResult, m_dm)) {
         return;
     }
     // The engine last ran over the discarded copy; its value lists must describe the working
@@ -141,10 +113,9 @@ void CDlgFitPage::OnEndDialog(int nResult)
 
 void CDlgFitPage::UpdateStatus()
 {
-    m_bUpdating = 0xFFFF;
+    UpdatingGuard updating(m_bUpdating);
     const bool bKeepRatio = m_dm.priv.dmFittoPageRatio != kStretch;
     m_pRatioCheck->SetCheck(bKeepRatio ? 1 : 0);
     m_pPicture->SetImage(bKeepRatio ? IDI_FIT_KEEPS_RATIO : IDI_FIT_STRETCHED);
-    m_pOutputCombo->SelectItemData(ValueData(m_dm.priv.dmOutputPaperSize));
-    m_bUpdating = 0;
+    ShowOutputPaper(m_pOutputCombo, m_dm);
 }

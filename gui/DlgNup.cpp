@@ -8,6 +8,7 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr WORD kSection = 750;
 constexpr WORD kLayoutNup = 1;
 
 enum : WORD {
-    IDS_OUTPUT_PAPER = 672,
     IDS_PAGES_PER_SHEET = 761,
     IDS_PAGE_ORDER = 768,
     IDS_PAGE_BORDER = 773,
@@ -65,20 +65,15 @@ const OrderPictures* PicturesFor(SHORT sNup, SHORT sOrientation)
 
 CDlgNup::CDlgNup(xWidget* pParent) : xDialog(pParent)
 {
-    m_bUpdating = 0xFFFF;
-    SetTitle(LayoutDialogText(kSection, 0));
-    AddButton("gtk-ok", IDOK);
-    AddButton("gtk-cancel", IDCANCEL);
-    SetDefaultResponse(IDCANCEL);
-
-    CopyWorkingSettings(&m_dm);
+    UpdatingGuard updating(m_bUpdating);
+    StartLayoutDialog(this, kSection, &m_dm);
     m_dm.priv.dmLayoutPrint = kLayoutNup;
 
-    m_pNupFrame = new xFrame(LayoutDialogText(kSection, IDS_PAGES_PER_SHEET));
-    m_pOrderFrame = new xFrame(LayoutDialogText(kSection, IDS_PAGE_ORDER));
-    m_pBorderLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_PAGE_BORDER), this);
+    m_pNupFrame = new xFrame(UiText(kSection, IDS_PAGES_PER_SHEET));
+    m_pOrderFrame = new xFrame(UiText(kSection, IDS_PAGE_ORDER));
+    m_pBorderLabel = NewFieldLabel(UiText(kSection, IDS_PAGE_BORDER), this);
     m_pBorderCombo = new xComboBox(this, IDC_NUP_BORDER);
-    m_pOutputLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_OUTPUT_PAPER), this);
+    m_pOutputLabel = NewOutputPaperLabel(kSection, this);
     m_pOutputCombo = new xComboBox(this, IDC_NUP_OUTPUTPAPER);
 
     const bool bPortrait = m_dm.dm.dmOrientation == 1;
@@ -114,32 +109,13 @@ CDlgNup::CDlgNup(xWidget* pParent) : xDialog(pParent)
     AttachLabelled(pTable, 3, m_pOutputLabel, m_pOutputCombo);
     GetContentBox()->PackStart(pTable, 0, 0, 0);
     delete pTable;
-
-    m_bUpdating = 0;
 }
 
 CDlgNup::~CDlgNup()
 {
-    delete m_pNupFrame;
-    m_pNupFrame = nullptr;
-    delete m_pOrderFrame;
-    m_pOrderFrame = nullptr;
-    delete m_pBorderLabel;
-    m_pBorderLabel = nullptr;
-    delete m_pBorderCombo;
-    m_pBorderCombo = nullptr;
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
-    for (xToggleButton*& pToggle : m_pNupToggles) {
-        delete pToggle;
-        pToggle = nullptr;
-    }
-    for (xToggleButton*& pToggle : m_pOrderToggles) {
-        delete pToggle;
-        pToggle = nullptr;
-    }
+    DeleteWidgets(m_pNupFrame, m_pOrderFrame, m_pBorderLabel, m_pBorderCombo, m_pOutputLabel, m_pOutputCombo);
+    DeleteWidgetArray(m_pNupToggles);
+    DeleteWidgetArray(m_pOrderToggles);
 }
 
 void CDlgNup::OnNofityBtnClicked(int nID)
@@ -176,35 +152,32 @@ void CDlgNup::OnNofitySelectChanged(int nID)
         return;
     }
     if (nID == IDC_NUP_BORDER) {
-        m_dm.priv.dmNupBorder = static_cast<SHORT>(SelectedValue(m_pBorderCombo));
+        m_dm.priv.dmNupBorder = static_cast<SHORT>(RowValue(m_pBorderCombo->GetCurSelData()));
     } else if (nID == IDC_NUP_OUTPUTPAPER) {
-        m_dm.priv.dmOutputPaperSize = static_cast<SHORT>(SelectedValue(m_pOutputCombo));
+        ReadOutputPaper(m_pOutputCombo, &m_dm);
     }
 }
 
 void CDlgNup::OnInitDialog()
 {
-    m_bUpdating = 0xFFFF;
+    UpdatingGuard updating(m_bUpdating);
     m_dm.priv.dmLayoutPrint = kLayoutNup;
     if (CMainWin* pMain = GetMainWindow()) {
         pMain->FillComboFromTable(m_pBorderCombo, kBorderRows, G_N_ELEMENTS(kBorderRows));
-        pMain->FillPaperSizeCombo(m_pOutputCombo, &m_dm, -1, 0);
     }
+    FillOutputPaperCombo(m_pOutputCombo, &m_dm, -1);
     SetResizable(0);
-    m_bUpdating = 0;
     UpdateStatus();
 }
 
 void CDlgNup::OnEndDialog(int nResult)
 {
-    if (nResult == IDOK) {
-        WriteWorkingSettings(m_dm);
-    }
+    WriteBackOnOk(nResult, m_dm);
 }
 
 void CDlgNup::UpdateStatus()
 {
-    m_bUpdating = 0xFFFF;
+    UpdatingGuard updating(m_bUpdating);
     const PRIVDM& priv = m_dm.priv;
 
     for (int i = 0; i < kNupCount; ++i) {
@@ -236,7 +209,6 @@ void CDlgNup::UpdateStatus()
         }
     }
 
-    m_pBorderCombo->SelectItemData(ValueData(priv.dmNupBorder));
-    m_pOutputCombo->SelectItemData(ValueData(priv.dmOutputPaperSize));
-    m_bUpdating = 0;
+    m_pBorderCombo->SelectItemData(RowData(priv.dmNupBorder));
+    ShowOutputPaper(m_pOutputCombo, m_dm);
 }

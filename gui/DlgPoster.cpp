@@ -5,13 +5,13 @@
 #include "core/printerinfo/LayoutRules.h"
 #include "gui/LayoutDialogSupport.h"
 #include "gui/LayoutLength.h"
-#include "gui/MainWin.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
 #include "gui/widgets/xFrame.h"
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 
 namespace {
 
@@ -20,7 +20,6 @@ constexpr WORD kLayoutPoster = 4;
 constexpr WORD kMetricMM = 0x2;
 
 enum : WORD {
-    IDS_OUTPUT_PAPER = 672,
     IDS_STYLE = 811,
     IDS_OVERLAP = 816,
 };
@@ -53,13 +52,8 @@ PosterStyle StyleOf(int nIndex, bool bPortrait)
 
 CDlgPoster::CDlgPoster(xWidget* pParent) : xDialog(pParent)
 {
-    m_bUpdating = 0xFFFF;
-    SetTitle(LayoutDialogText(kSection, 0));
-    AddButton("gtk-ok", IDOK);
-    AddButton("gtk-cancel", IDCANCEL);
-    SetDefaultResponse(IDCANCEL);
-
-    CopyWorkingSettings(&m_dm);
+    UpdatingGuard updating(m_bUpdating);
+    StartLayoutDialog(this, kSection, &m_dm);
     m_dm.priv.dmLayoutPrint = kLayoutPoster;
 
     if (!IsPosterTilesValid(&m_dm)) {
@@ -68,22 +62,19 @@ CDlgPoster::CDlgPoster(xWidget* pParent) : xDialog(pParent)
     m_MMMetric = (m_dm.priv.dmMetric & kMetricMM) != 0 ? 1 : 0;
     m_mmInch.SetDpi(static_cast<SHORT>(m_dm.priv.dmUnitOfLayout));
     const bool bMM = m_MMMetric != 0;
-    const tagDIALOGINFO* pInfo = LoadedDialogInfo();
-    const double dMax = GetLayoutLengthMax(pInfo != nullptr ? &pInfo->mh : nullptr, LayoutLength::Overlap, bMM);
+    const double dMax = GetLoadedLayoutLengthMax(LayoutLength::Overlap, bMM);
 
     const bool bPortrait = m_dm.dm.dmOrientation == 1;
     const int nImages[kStyleCount] = {bPortrait ? 2261 : 2262, 2263, 2264, 2265};
-    m_pStyleFrame = new xFrame(LayoutDialogText(kSection, IDS_STYLE));
+    m_pStyleFrame = new xFrame(UiText(kSection, IDS_STYLE));
     m_pStyleFrame->SetBorderWidth(kLayoutBorder);
     for (int i = 0; i < kStyleCount; ++i) {
         m_pStyleToggles[i] = new xToggleButton(this, IDC_POSTER_1X2 + i, nullptr, nImages[i]);
     }
-    m_pOverlapLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_OVERLAP), this);
+    m_pOverlapLabel = NewFieldLabel(UiText(kSection, IDS_OVERLAP), this);
     m_pOverlapSpin = CreateLayoutLengthSpin(this, IDC_POSTER_OVERLAP, bMM, dMax);
-    gchar* pszRange = FormatLayoutLengthRange(bMM, dMax);
-    m_pOverlapRange = NewFieldLabel(pszRange, this);
-    g_free(pszRange);
-    m_pOutputLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_OUTPUT_PAPER), this);
+    m_pOverlapRange = NewLayoutLengthRangeLabel(this, bMM, dMax);
+    m_pOutputLabel = NewOutputPaperLabel(kSection, this);
     m_pOutputCombo = new xComboBox(this, IDC_POSTER_OUTPUTPAPER);
     m_pOverlapLabel->SetMnemonicWidget(m_pOverlapSpin);
     m_pOutputLabel->SetMnemonicWidget(m_pOutputCombo);
@@ -97,42 +88,15 @@ CDlgPoster::CDlgPoster(xWidget* pParent) : xDialog(pParent)
     delete pStyleBox;
     GetContentBox()->PackStart(m_pStyleFrame, 0, 0, 0);
 
-    auto* pOverlapBox = new xBox(XORIENT_HORIZONTAL, 0, 5);
-    pOverlapBox->SetBorderWidth(kLayoutBorder);
-    pOverlapBox->PackStart(m_pOverlapLabel, 0, 0, 0);
-    pOverlapBox->PackStart(m_pOverlapSpin, 0, 0, 0);
-    pOverlapBox->PackStart(m_pOverlapRange, 0, 0, 0);
-    GetContentBox()->PackStart(pOverlapBox, 0, 0, 0);
-    delete pOverlapBox;
-
-    auto* pOutputBox = new xBox(XORIENT_HORIZONTAL, 0, 10);
-    pOutputBox->SetBorderWidth(kLayoutBorder);
-    pOutputBox->PackStart(m_pOutputLabel, 0, 0, 0);
-    pOutputBox->PackStart(m_pOutputCombo, 0, 0, 0);
-    GetContentBox()->PackStart(pOutputBox, 0, 0, 0);
-    delete pOutputBox;
-
-    m_bUpdating = 0;
+    PackDialogRow(this, 5, {m_pOverlapLabel, m_pOverlapSpin, m_pOverlapRange});
+    PackDialogRow(this, 10, {m_pOutputLabel, m_pOutputCombo});
 }
 
 CDlgPoster::~CDlgPoster()
 {
-    delete m_pStyleFrame;
-    m_pStyleFrame = nullptr;
-    for (xToggleButton*& pToggle : m_pStyleToggles) {
-        delete pToggle;
-        pToggle = nullptr;
-    }
-    delete m_pOverlapLabel;
-    m_pOverlapLabel = nullptr;
-    delete m_pOverlapSpin;
-    m_pOverlapSpin = nullptr;
-    delete m_pOverlapRange;
-    m_pOverlapRange = nullptr;
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
+    DeleteWidgets(m_pStyleFrame);
+    DeleteWidgetArray(m_pStyleToggles);
+    DeleteWidgets(m_pOverlapLabel, m_pOverlapSpin, m_pOverlapRange, m_pOutputLabel, m_pOutputCombo);
 }
 
 void CDlgPoster::OnNofityBtnClicked(int nID)
@@ -154,7 +118,7 @@ void CDlgPoster::OnNofitySelectChanged(int nID)
         return;
     }
     if (nID == IDC_POSTER_OUTPUTPAPER) {
-        m_dm.priv.dmOutputPaperSize = static_cast<SHORT>(SelectedValue(m_pOutputCombo));
+        ReadOutputPaper(m_pOutputCombo, &m_dm);
     }
 }
 
@@ -169,25 +133,20 @@ void CDlgPoster::OnNofityValueChanged(int nID)
 
 void CDlgPoster::OnInitDialog()
 {
-    m_bUpdating = 0xFFFF;
-    if (CMainWin* pMain = GetMainWindow()) {
-        pMain->FillPaperSizeCombo(m_pOutputCombo, &m_dm, -1, 0);
-    }
+    UpdatingGuard updating(m_bUpdating);
+    FillOutputPaperCombo(m_pOutputCombo, &m_dm, -1);
     SetResizable(0);
-    m_bUpdating = 0;
     UpdateStatus();
 }
 
 void CDlgPoster::OnEndDialog(int nResult)
 {
-    if (nResult == IDOK) {
-        WriteWorkingSettings(m_dm);
-    }
+    WriteBackOnOk(nResult, m_dm);
 }
 
 void CDlgPoster::UpdateStatus()
 {
-    m_bUpdating = 0xFFFF;
+    UpdatingGuard updating(m_bUpdating);
     const bool bPortrait = m_dm.dm.dmOrientation == 1;
     xToggleButton* pActive = nullptr;
     for (int i = 0; i < kStyleCount; ++i) {
@@ -216,6 +175,5 @@ void CDlgPoster::UpdateStatus()
         m_pStyleFrame->SetMnemonicWidget(pActive);
     }
     ShowLayoutLength(m_pOverlapSpin, &m_mmInch, m_MMMetric != 0, m_dm.priv.dmOverlap);
-    m_pOutputCombo->SelectItemData(ValueData(m_dm.priv.dmOutputPaperSize));
-    m_bUpdating = 0;
+    ShowOutputPaper(m_pOutputCombo, m_dm);
 }

@@ -4,13 +4,13 @@
 #include "core/printerinfo/LayoutRules.h"
 #include "core/printerinfo/ZoomRange.h"
 #include "gui/LayoutDialogSupport.h"
-#include "gui/MainWin.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
 #include "gui/widgets/xFrame.h"
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 
 namespace {
 
@@ -19,52 +19,35 @@ constexpr WORD kLayoutZoom = 16;
 constexpr int kFirstPositionImage = 2240;
 
 enum : WORD {
-    IDS_OUTPUT_PAPER = 672,
     IDS_ZOOM = 861,
     IDS_IMAGE_POSITION = 864,
     IDS_ZOOM_RANGE = 874,
     IDS_ZOOM_RANGE_FORMAT = 4451,  // section 0
 };
 
-const char* TextOrEmpty(const char* pszText)
-{
-    return pszText != nullptr ? pszText : "";
-}
-
 }  // namespace
 
 CDlgZoom::CDlgZoom(xWidget* pParent) : xDialog(pParent)
 {
-    m_bUpdating = 0xFFFF;
-    SetTitle(LayoutDialogText(kSection, 0));
-    AddButton("gtk-ok", IDOK);
-    AddButton("gtk-cancel", IDCANCEL);
-    SetDefaultResponse(IDCANCEL);
-
-    CopyWorkingSettings(&m_dm);
+    UpdatingGuard updating(m_bUpdating);
+    StartLayoutDialog(this, kSection, &m_dm);
     m_dm.priv.dmLayoutPrint = kLayoutZoom;
 
-    m_pZoomLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_ZOOM), this);
+    m_pZoomLabel = NewFieldLabel(UiText(kSection, IDS_ZOOM), this);
     m_pZoomSpin = new xSpinButton(this, IDC_ZOOM_SCALE, 0, 25, 400, 1);
     m_pZoomSpin->SetMaxLength(3);
-    m_pZoomRange = NewFieldLabel(LayoutDialogText(kSection, IDS_ZOOM_RANGE), this);
-    m_pPositionFrame = new xFrame(LayoutDialogText(kSection, IDS_IMAGE_POSITION));
+    m_pZoomRange = NewFieldLabel(UiText(kSection, IDS_ZOOM_RANGE), this);
+    m_pPositionFrame = new xFrame(UiText(kSection, IDS_IMAGE_POSITION));
     m_pPositionFrame->SetBorderWidth(kLayoutBorder);
     for (int i = 0; i < kPositionCount; ++i) {
         m_pPositionToggles[i] = new xToggleButton(this, IDC_ZOOM_POSITION_FIRST + i, nullptr, kFirstPositionImage + i);
     }
-    m_pOutputLabel = NewFieldLabel(LayoutDialogText(kSection, IDS_OUTPUT_PAPER), this);
+    m_pOutputLabel = NewOutputPaperLabel(kSection, this);
     m_pOutputCombo = new xComboBox(this, IDC_ZOOM_OUTPUTPAPER);
     m_pZoomLabel->SetMnemonicWidget(m_pZoomSpin);
     m_pOutputLabel->SetMnemonicWidget(m_pOutputCombo);
 
-    auto* pZoomBox = new xBox(XORIENT_HORIZONTAL, 0, 5);
-    pZoomBox->SetBorderWidth(kLayoutBorder);
-    pZoomBox->PackStart(m_pZoomLabel, 0, 0, 0);
-    pZoomBox->PackStart(m_pZoomSpin, 0, 0, 0);
-    pZoomBox->PackStart(m_pZoomRange, 0, 0, 0);
-    GetContentBox()->PackStart(pZoomBox, 0, 0, 0);
-    delete pZoomBox;
+    PackDialogRow(this, 5, {m_pZoomLabel, m_pZoomSpin, m_pZoomRange});
 
     auto* pGrid = new xTable(3, 3, 0, this, -1);
     pGrid->SetBorderWidth(kLayoutBorder);
@@ -75,34 +58,14 @@ CDlgZoom::CDlgZoom(xWidget* pParent) : xDialog(pParent)
     delete pGrid;
     GetContentBox()->PackStart(m_pPositionFrame, 0, 0, 0);
 
-    auto* pOutputBox = new xBox(XORIENT_HORIZONTAL, 0, 10);
-    pOutputBox->SetBorderWidth(kLayoutBorder);
-    pOutputBox->PackStart(m_pOutputLabel, 0, 0, 0);
-    pOutputBox->PackStart(m_pOutputCombo, 0, 0, 0);
-    GetContentBox()->PackStart(pOutputBox, 0, 0, 0);
-    delete pOutputBox;
-
-    m_bUpdating = 0;
+    PackDialogRow(this, 10, {m_pOutputLabel, m_pOutputCombo});
 }
 
 CDlgZoom::~CDlgZoom()
 {
-    delete m_pZoomLabel;
-    m_pZoomLabel = nullptr;
-    delete m_pZoomSpin;
-    m_pZoomSpin = nullptr;
-    delete m_pZoomRange;
-    m_pZoomRange = nullptr;
-    delete m_pPositionFrame;
-    m_pPositionFrame = nullptr;
-    for (xToggleButton*& pToggle : m_pPositionToggles) {
-        delete pToggle;
-        pToggle = nullptr;
-    }
-    delete m_pOutputLabel;
-    m_pOutputLabel = nullptr;
-    delete m_pOutputCombo;
-    m_pOutputCombo = nullptr;
+    DeleteWidgets(m_pZoomLabel, m_pZoomSpin, m_pZoomRange, m_pPositionFrame);
+    DeleteWidgetArray(m_pPositionToggles);
+    DeleteWidgets(m_pOutputLabel, m_pOutputCombo);
 }
 
 void CDlgZoom::OnNofityBtnClicked(int nID)
@@ -122,7 +85,7 @@ void CDlgZoom::OnNofitySelectChanged(int nID)
         return;
     }
     if (nID == IDC_ZOOM_OUTPUTPAPER) {
-        m_dm.priv.dmOutputPaperSize = static_cast<SHORT>(SelectedValue(m_pOutputCombo));
+        ReadOutputPaper(m_pOutputCombo, &m_dm);
     }
 }
 
@@ -136,7 +99,7 @@ void CDlgZoom::OnNofityValueChanged(int nID)
 
 void CDlgZoom::OnInitDialog()
 {
-    m_bUpdating = 0xFFFF;
+    UpdatingGuard updating(m_bUpdating);
     SHORT sMin = 100;
     SHORT sMax = 100;
     const tagDIALOGINFO* pInfo = LoadedDialogInfo();
@@ -158,31 +121,24 @@ void CDlgZoom::OnInitDialog()
         ClampScaleTo(&m_dm, sMin, sMax);
     }
 
-    gchar* pszRange = g_strdup_printf(
-        TextOrEmpty(GetMainWindow() != nullptr ? GetMainWindow()->LoadCommonString(IDS_ZOOM_RANGE_FORMAT) : nullptr),
-        static_cast<int>(sMin), static_cast<int>(sMax));
+    gchar* pszRange = g_strdup_printf(UiText(0, IDS_ZOOM_RANGE_FORMAT), static_cast<int>(sMin), static_cast<int>(sMax));
     m_pZoomRange->SetText(pszRange);
     g_free(pszRange);
     m_pZoomSpin->SetRange(sMin, sMax);
 
-    if (CMainWin* pMain = GetMainWindow()) {
-        pMain->FillPaperSizeCombo(m_pOutputCombo, &m_dm, -1, 0);
-    }
+    FillOutputPaperCombo(m_pOutputCombo, &m_dm, -1);
     SetResizable(0);
-    m_bUpdating = 0;
     UpdateStatus();
 }
 
 void CDlgZoom::OnEndDialog(int nResult)
 {
-    if (nResult == IDOK) {
-        WriteWorkingSettings(m_dm);
-    }
+    WriteBackOnOk(nResult, m_dm);
 }
 
 void CDlgZoom::UpdateStatus()
 {
-    m_bUpdating = 0xFFFF;
+    UpdatingGuard updating(m_bUpdating);
     m_pZoomSpin->SetValue(m_dm.priv.dmScaleTo);
     for (int i = 0; i < kPositionCount; ++i) {
         const bool bActive = m_dm.priv.dmAlign == i;
@@ -191,6 +147,5 @@ void CDlgZoom::UpdateStatus()
             m_pPositionFrame->SetMnemonicWidget(m_pPositionToggles[i]);
         }
     }
-    m_pOutputCombo->SelectItemData(ValueData(m_dm.priv.dmOutputPaperSize));
-    m_bUpdating = 0;
+    ShowOutputPaper(m_pOutputCombo, m_dm);
 }

@@ -2,33 +2,28 @@
 
 #include "core/dialog/DialogInfo.h"
 #include "gui/MainWin.h"
-#include "gui/widgets/xLabel.h"
+#include "gui/widgets/xDialog.h"
+#include "gui/widgets/xDialogResults.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 
-#include <cstdint>
 #include <cstring>
 
 namespace {
 
-constexpr unsigned int kCellPadding = 3;
+// The output-paper label's text id, the same in every layout dialog's section.
+constexpr WORD IDS_OUTPUT_PAPER = 672;
 
 }  // namespace
 
-tagDIALOGINFO* LoadedDialogInfo()
+void StartLayoutDialog(xDialog* pDialog, WORD wSection, DRVDEVMODE* pdm)
 {
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->GetDialogInfo() : nullptr;
-}
+    pDialog->SetTitle(UiText(wSection, 0));
+    pDialog->AddButton("gtk-ok", IDOK);
+    pDialog->AddButton("gtk-cancel", IDCANCEL);
+    pDialog->SetDefaultResponse(IDCANCEL);
 
-const char* LayoutDialogText(WORD wSection, WORD wID)
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->LoadString(wSection, wID) : nullptr;
-}
-
-void CopyWorkingSettings(DRVDEVMODE* pdm)
-{
     const tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo != nullptr) {
         std::memcpy(pdm, &pInfo->psdm, sizeof(DRVDEVMODE));
@@ -37,33 +32,47 @@ void CopyWorkingSettings(DRVDEVMODE* pdm)
     }
 }
 
-void WriteWorkingSettings(const DRVDEVMODE& dm)
+xLabel* NewOutputPaperLabel(WORD wSection, xWidget* pOwner)
 {
+    return NewFieldLabel(UiText(wSection, IDS_OUTPUT_PAPER), pOwner);
+}
+
+void PackDialogRow(xDialog* pDialog, int nSpacing, std::initializer_list<xWidget*> widgets)
+{
+    auto* pBox = new xBox(XORIENT_HORIZONTAL, 0, nSpacing);
+    pBox->SetBorderWidth(kLayoutBorder);
+    for (xWidget* pWidget : widgets) {
+        pBox->PackStart(pWidget, 0, 0, 0);
+    }
+    pDialog->GetContentBox()->PackStart(pBox, 0, 0, 0);
+    delete pBox;
+}
+
+void FillOutputPaperCombo(xComboBox* pCombo, DRVDEVMODE* pdm, int bOutputMode)
+{
+    if (CMainWin* pMain = GetMainWindow()) {
+        pMain->FillPaperSizeCombo(pCombo, pdm, bOutputMode, 0);
+    }
+}
+
+void ReadOutputPaper(xComboBox* pCombo, DRVDEVMODE* pdm)
+{
+    pdm->priv.dmOutputPaperSize = static_cast<SHORT>(RowValue(pCombo->GetCurSelData()));
+}
+
+void ShowOutputPaper(xComboBox* pCombo, const DRVDEVMODE& dm)
+{
+    pCombo->SelectItemData(RowData(dm.priv.dmOutputPaperSize));
+}
+
+bool WriteBackOnOk(int nResult, const DRVDEVMODE& dm)
+{
+    if (nResult != IDOK) {
+        return false;
+    }
     tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo != nullptr) {
         std::memcpy(&pInfo->psdm, &dm, sizeof(DRVDEVMODE));
     }
-}
-
-gpointer ValueData(long lValue)
-{
-    return reinterpret_cast<gpointer>(static_cast<intptr_t>(lValue));
-}
-
-long SelectedValue(xComboBox* pCombo)
-{
-    return static_cast<long>(reinterpret_cast<intptr_t>(pCombo->GetCurSelData()));
-}
-
-xLabel* NewFieldLabel(const char* pszText, xWidget* pOwner)
-{
-    return new xLabel(pszText, pOwner, -1, 0.0f, 0.5f);
-}
-
-void AttachLabelled(xTable* pTable, unsigned int nRow, xLabel* pLabel, xWidget* pControl, xWidget* pMnemonicTarget)
-{
-    pTable->Attach(pLabel, 0, nRow, 1, 1, GTK_FILL, GTK_FILL, kCellPadding, kCellPadding);
-    pTable->Attach(pControl, 1, nRow, 1, 1, static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL), GTK_FILL,
-                   kCellPadding, kCellPadding);
-    pLabel->SetMnemonicWidget(pMnemonicTarget != nullptr ? pMnemonicTarget : pControl);
+    return true;
 }

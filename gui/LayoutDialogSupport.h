@@ -1,40 +1,39 @@
-// What the page-layout dialogs share: their texts, the copy of the working settings they edit,
-// the item data of their combo boxes and the way they lay out a labelled control.
+// The steps the page-layout dialogs share: each edits a copy of the loaded queue's working
+// settings, has OK and Cancel, an output-paper row and writes the copy back whole on OK.
 #pragma once
 
 #include "core/WinTypes.h"
 #include "core/settings/DevMode.h"
 
-#include <gtk/gtk.h>
+#include <initializer_list>
 
-struct tagDIALOGINFO;
 class xComboBox;
+class xDialog;
 class xLabel;
-class xTable;
 class xWidget;
-
-// The dialog-info record of the loaded queue; NULL when none is loaded.
-tagDIALOGINFO* LoadedDialogInfo();
-
-// The text of (section, id) through the main window; NULL when there is none (or no window).
-const char* LayoutDialogText(WORD wSection, WORD wID);
-
-// The loaded queue's working settings into pdm; zeros when no queue is loaded.
-void CopyWorkingSettings(DRVDEVMODE* pdm);
-// All 1232 bytes of pdm over the loaded queue's working settings; nothing when none is loaded.
-void WriteWorkingSettings(const DRVDEVMODE& dm);
-
-// A combo row's item data for a value, and the selected row's value (0 when none is selected).
-gpointer ValueData(long lValue);
-long SelectedValue(xComboBox* pCombo);
-
-// A field label of the dialog (its owner): left-aligned, vertically centred.
-xLabel* NewFieldLabel(const char* pszText, xWidget* pOwner);
 
 // A table or box border and the spacing around the controls in the dialogs' tables.
 constexpr unsigned int kLayoutBorder = 6;
 
-// The label in column 0 and its control in column 1 of a table row; the mnemonic of the label
-// points at the target, or at the control when the target is NULL.
-void AttachLabelled(xTable* pTable, unsigned int nRow, xLabel* pLabel, xWidget* pControl,
-                    xWidget* pMnemonicTarget = nullptr);
+// The start of a layout dialog's construction: its title (id 0 of its text section), OK and
+// Cancel with Cancel the default response, and pdm a copy of the loaded queue's working settings
+// (zeros when no queue is loaded).
+void StartLayoutDialog(xDialog* pDialog, WORD wSection, DRVDEVMODE* pdm);
+
+// The output-paper row's label, the text IDS_OUTPUT_PAPER of the dialog's section.
+xLabel* NewOutputPaperLabel(WORD wSection, xWidget* pOwner);
+
+// The widgets side by side, in a horizontal box with the dialogs' border and that spacing,
+// appended to the dialog's content area.
+void PackDialogRow(xDialog* pDialog, int nSpacing, std::initializer_list<xWidget*> widgets);
+
+// The output-paper combo filled with the loaded queue's papers for pdm (in output mode when
+// bOutputMode is nonzero); nothing without a main window.
+void FillOutputPaperCombo(xComboBox* pCombo, DRVDEVMODE* pdm, int bOutputMode);
+// The selected output paper into pdm; the combo's row of pdm's output paper selected.
+void ReadOutputPaper(xComboBox* pCombo, DRVDEVMODE* pdm);
+void ShowOutputPaper(xComboBox* pCombo, const DRVDEVMODE& dm);
+
+// The end of a layout dialog: on OK (true) all 1232 bytes of dm over the loaded queue's working
+// settings (nothing when none is loaded); false, and nothing written, for any other result.
+bool WriteBackOnOk(int nResult, const DRVDEVMODE& dm);

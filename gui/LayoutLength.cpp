@@ -3,8 +3,10 @@
 #include "core/model/SpcFixedAnswers.h"
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/PrinterInfo.h"
-#include "gui/MainWin.h"
+#include "core/dialog/DialogInfo.h"
 #include "gui/widgets/xEntry.h"
+#include "gui/widgets/xLabel.h"
+#include "gui/windows/WindowSupport.h"
 
 #include <cmath>
 
@@ -28,11 +30,6 @@ SHORT ModelMax(const tagMODELHANDLE* pHandle, LayoutLength which, bool bMM)
     return pRec == nullptr ? 0 : bMM ? pRec->sMaxTenthsMm : pRec->sMaxHundredths;
 }
 
-const char* TextOrEmpty(const char* pszText)
-{
-    return pszText != nullptr ? pszText : "";
-}
-
 }  // namespace
 
 double GetLayoutLengthMax(const tagMODELHANDLE* pHandle, LayoutLength which, bool bMM)
@@ -51,17 +48,27 @@ xSpinButton* CreateLayoutLengthSpin(xWidget* pOwner, int nID, bool bMM, double d
     return pSpin;
 }
 
+double GetLoadedLayoutLengthMax(LayoutLength which, bool bMM)
+{
+    const tagDIALOGINFO* pInfo = LoadedDialogInfo();
+    return GetLayoutLengthMax(pInfo != nullptr ? &pInfo->mh : nullptr, which, bMM);
+}
+
 gchar* FormatLayoutLengthRange(bool bMM, double dMax)
 {
-    CMainWin* pMain = GetMainWindow();
-    if (pMain == nullptr) {
-        return g_strdup("");
-    }
     // The looked-up format has the same conversions as the program's own text.
     if (bMM) {
-        return g_strdup_printf(TextOrEmpty(pMain->LoadCommonString(4551)), 0, static_cast<int>(dMax));
+        return g_strdup_printf(UiText(0, 4551), 0, static_cast<int>(dMax));
     }
-    return g_strdup_printf(TextOrEmpty(pMain->LoadCommonString(4552)), 0.0, dMax);
+    return g_strdup_printf(UiText(0, 4552), 0.0, dMax);
+}
+
+xLabel* NewLayoutLengthRangeLabel(xWidget* pOwner, bool bMM, double dMax)
+{
+    gchar* pszRange = FormatLayoutLengthRange(bMM, dMax);
+    xLabel* pLabel = NewFieldLabel(pszRange, pOwner);
+    g_free(pszRange);
+    return pLabel;
 }
 
 void ShowLayoutLength(xSpinButton* pSpin, CMMInch* pConv, bool bMM, SHORT sStored)

@@ -9,6 +9,7 @@
 
 #include <glib.h>
 
+class xLabel;
 class xSpinButton;
 class xWidget;
 
@@ -20,6 +21,9 @@ enum class LayoutLength { Gutter, Overlap };
 // or inverted range, so it counts as none.
 double GetLayoutLengthMax(const tagMODELHANDLE* pHandle, LayoutLength which, bool bMM);
 
+// GetLayoutLengthMax of the loaded queue's model; the defaults when no queue is loaded.
+double GetLoadedLayoutLengthMax(LayoutLength which, bool bMM);
+
 // The spin button over [0, dMax]: whole millimetres, or inches with one decimal in steps of 0.1;
 // at most 3 characters.
 xSpinButton* CreateLayoutLengthSpin(xWidget* pOwner, int nID, bool bMM, double dMax);
@@ -27,6 +31,8 @@ xSpinButton* CreateLayoutLengthSpin(xWidget* pOwner, int nID, bool bMM, double d
 // The range label's text, "(0 - 50 mm)" or "(0.0 - 2.0 in.)", for the caller to g_free; never
 // NULL.
 gchar* FormatLayoutLengthRange(bool bMM, double dMax);
+// A field label of the owner showing that range.
+xLabel* NewLayoutLengthRangeLabel(xWidget* pOwner, bool bMM, double dMax);
 
 // The stored length shown in the spin button (the converter keeps the three units).
 void ShowLayoutLength(xSpinButton* pSpin, CMMInch* pConv, bool bMM, SHORT sStored);

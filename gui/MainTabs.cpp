@@ -7,10 +7,10 @@
 #include "gui/TabOutput.h"
 #include "gui/TabJobtype.h"
 #include "gui/TabQuality.h"
-#include "gui/widgets/BuiltinTables.h"
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xMessageBox.h"
 #include "gui/widgets/xTabBase.h"
+#include "gui/windows/WindowSupport.h"
 
 namespace {
 
@@ -19,6 +19,12 @@ constexpr int kPageSections[CMainTabs::PAGE_COUNT] = {100, 150, 250, 200};
 
 // Settings of a model that offers job spool kinds (user box, proof, secure print).
 constexpr DWORD kJobSpoolKindBits = 0x2000000 | 0x4000000 | 0x8000000;
+
+// A page's tab caption: the title (id 0) of its text section.
+const char* PageCaption(int nPage)
+{
+    return UiText(static_cast<WORD>(kPageSections[nPage]), 0);
+}
 
 bool JobTypePageApplies(const tagDIALOGINFO* pInfo)
 {
@@ -34,12 +40,9 @@ CMainTabs::CMainTabs(xWidget* pOwner, int nID) : xNoteBook(pOwner, nID), m_pPage
 {
     // The pages are created here, each by its own class, and shown in index order.
     m_pPages[PAGE_BASIC] = new CTabBasic(this);
-    m_pPages[PAGE_OUTPUT] =
-        new CTabOutput(this, GetMainWindow() != nullptr ? GetMainWindow()->LoadString(150, 0) : nullptr, 150);
-    m_pPages[PAGE_JOBTYPE] = new CTabJobtype(
-        this, GetMainWindow() != nullptr ? GetMainWindow()->LoadString(kPageSections[PAGE_JOBTYPE], 0) : "",
-        kPageSections[PAGE_JOBTYPE]);
-    m_pPages[PAGE_QUALITY] = new CTabQuality(this, GetBuiltinString(IDS_SECTION_QUALITY, 0), IDS_SECTION_QUALITY);
+    m_pPages[PAGE_OUTPUT] = new CTabOutput(this, PageCaption(PAGE_OUTPUT), kPageSections[PAGE_OUTPUT]);
+    m_pPages[PAGE_JOBTYPE] = new CTabJobtype(this, PageCaption(PAGE_JOBTYPE), kPageSections[PAGE_JOBTYPE]);
+    m_pPages[PAGE_QUALITY] = new CTabQuality(this, PageCaption(PAGE_QUALITY), kPageSections[PAGE_QUALITY]);
     for (int i = 0; i < PAGE_COUNT; ++i) {
         ShowPage(i, -1);
     }
@@ -151,8 +154,7 @@ void CMainTabs::ShowPage(int nIndex, int bShow)
 
 void CMainTabs::InitPages()
 {
-    CMainWin* pMain = GetMainWindow();
-    tagDIALOGINFO* pInfo = pMain != nullptr ? pMain->GetDialogInfo() : nullptr;
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     for (int i = 0; i < PAGE_COUNT; ++i) {
         bool show = pInfo != nullptr;
         if (show && i == PAGE_JOBTYPE) {
@@ -160,7 +162,7 @@ void CMainTabs::InitPages()
         }
         ShowPage(i, show ? -1 : 0);
         if (show && m_pPages[i] != nullptr) {
-            m_pPages[i]->SetLabelText(pMain->LoadString(static_cast<WORD>(kPageSections[i]), 0));
+            m_pPages[i]->SetLabelText(PageCaption(i));
             m_pPages[i]->OnInitPage();
         }
     }

@@ -20,6 +20,7 @@
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
 #include "gui/widgets/xMessageBox.h"
+#include "gui/windows/WindowSupport.h"
 
 #include <unistd.h>
 
@@ -31,11 +32,6 @@ namespace {
 constexpr int kPrinterListWidth = 150;
 constexpr int kSpacing = 10;
 constexpr WORD kWindowIcon = 100;
-
-gpointer ItemData(long long value)
-{
-    return reinterpret_cast<gpointer>(static_cast<intptr_t>(value));
-}
 
 }  // namespace
 
@@ -374,7 +370,7 @@ void CMainWin::FillComboFromTable(xComboBox* pCombo, const tagCOMBOITEM* pItems,
     for (int i = 0; i < nCount && pItems != nullptr; ++i) {
         const char* pszText = LoadCommonString(static_cast<WORD>(pItems[i].nStrID & 0xFFFF));
         if (pszText != nullptr) {
-            pCombo->AddString(pszText, ItemData(pItems[i].llData), 0);
+            pCombo->AddString(pszText, RowData(pItems[i].llData), 0);
         }
     }
 }
@@ -396,12 +392,12 @@ void CMainWin::FillComboFromList(xComboBox* pCombo, tagVALUELIST* pList, void* p
         long lRowValue = lValue;
         if (pfnMap != nullptr) {
             lRowValue = pfnMap(lValue, pContext);
-            if (pCombo->FindItemData(ItemData(lRowValue)) >= 0) {
+            if (pCombo->FindItemData(RowData(lRowValue)) >= 0) {
                 continue;
             }
         }
         if (pszText != nullptr) {
-            pCombo->AddString(pszText, ItemData(lRowValue), pfnImage != nullptr ? pfnImage(lValue, pContext) : 0);
+            pCombo->AddString(pszText, RowData(lRowValue), pfnImage != nullptr ? pfnImage(lValue, pContext) : 0);
         }
     }
 }
@@ -429,14 +425,13 @@ void CMainWin::FillComboFromPpdOption(xComboBox* pCombo, tagVALUELIST* pList, co
             long lValue = pNode->wValue;
             if (pfnMap != nullptr) {
                 lValue = pfnMap(lValue, pContext);
-                if (pCombo->FindItemData(ItemData(lValue)) >= 0) {
+                if (pCombo->FindItemData(RowData(lValue)) >= 0) {
                     continue;
                 }
             }
             ppd_choice_t* pChoice = FindChoiceById(pOption, lValue);
             if (pChoice != nullptr) {
-                pCombo->AddString(pChoice->text, ItemData(lValue),
-                                  pfnImage != nullptr ? pfnImage(lValue, pContext) : 0);
+                pCombo->AddString(pChoice->text, RowData(lValue), pfnImage != nullptr ? pfnImage(lValue, pContext) : 0);
             }
         }
         return;
@@ -447,7 +442,7 @@ void CMainWin::FillComboFromPpdOption(xComboBox* pCombo, tagVALUELIST* pList, co
             continue;
         }
         const long lValue = pfnMap != nullptr ? pfnMap(lNumber, pContext) : lNumber;
-        pCombo->AddString(pOption->choices[i].text, ItemData(lValue),
+        pCombo->AddString(pOption->choices[i].text, RowData(lValue),
                           pfnImage != nullptr ? pfnImage(lValue, pContext) : 0);
     }
 }
@@ -471,6 +466,6 @@ void CMainWin::FillPaperSizeCombo(xComboBox* pCombo, DRVDEVMODE* pdm, int bOutpu
     const std::vector<PaperSizeRow> rows = BuildPaperSizeRows(GetDialogInfo(), pdm, bOutputMode != 0, bInputMode != 0,
                                                               [this](WORD wID) { return LoadCommonString(wID); });
     for (const PaperSizeRow& row : rows) {
-        pCombo->AddString(row.text.c_str(), ItemData(row.value), 0);
+        pCombo->AddString(row.text.c_str(), RowData(row.value), 0);
     }
 }

@@ -21,13 +21,13 @@
 #include "gui/MainWin.h"
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "gui/custompaper/PaperTenths.h"
-#include "gui/widgets/BuiltinTables.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xDialog.h"
 #include "gui/widgets/xEntry.h"
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 #include "gui/widgets/xSeparator.h"
 
 #include <unistd.h>
@@ -105,28 +105,6 @@ constexpr int kMarginMaxChars = 3;
 constexpr unsigned int kTableRows = 13;
 constexpr unsigned int kBorder = 6;
 constexpr unsigned int kCellPadding = 2;
-
-gpointer ItemData(long value)
-{
-    return reinterpret_cast<gpointer>(static_cast<intptr_t>(value));
-}
-
-long SelectedValue(xComboBox* pCombo)
-{
-    return static_cast<long>(reinterpret_cast<intptr_t>(pCombo->GetCurSelData()));
-}
-
-const char* PageText(WORD wID)
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->LoadString(kBasicPageSection, wID) : GetBuiltinString(kBasicPageSection, wID);
-}
-
-const char* CommonText(WORD wID)
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->LoadCommonString(wID) : GetBuiltinString(0, wID);
-}
 
 bool IsSelectable(const tagDIALOGINFO* pInfo, SHORT sItem, LONG lValue)
 {
@@ -211,7 +189,7 @@ WORD DuplexMarginDots(double dLength, bool bMM, SHORT sDpi)
     return dots >= 65535.0 ? 0xFFFF : static_cast<WORD>(dots);
 }
 
-CTabBasic::CTabBasic(xWidget* pNoteBook) : xTabBase(pNoteBook, PageText(0), kBasicPageSection)
+CTabBasic::CTabBasic(xWidget* pNoteBook) : xTabBase(pNoteBook, UiText(kBasicPageSection, 0), kBasicPageSection)
 {
     BuildControls();
 }
@@ -248,29 +226,30 @@ CTabBasic::~CTabBasic()
 
 void CTabBasic::BuildControls()
 {
-    m_pPaperLabel = new xLabel(PageText(IDS_BASIC_PAPERSIZE), this, -1, 0.0f, 0.5f);
+    m_pPaperLabel = new xLabel(UiText(kBasicPageSection, IDS_BASIC_PAPERSIZE), this, -1, 0.0f, 0.5f);
     m_pPaperCombo = new xComboBox(this, IDC_BASIC_PAPERSIZE);
     m_pCustomBox = new xBox(XORIENT_HORIZONTAL, 0, 0);
-    m_pCustomButton = new xButton(this, IDC_BASIC_CUSTOMPAPER, PageText(IDS_BASIC_CUSTOMPAPER), 0, nullptr);
-    m_pOrientLabel = new xLabel(PageText(IDS_BASIC_ORIENTATION), this, -1, 0.0f, 0.5f);
+    m_pCustomButton =
+        new xButton(this, IDC_BASIC_CUSTOMPAPER, UiText(kBasicPageSection, IDS_BASIC_CUSTOMPAPER), 0, nullptr);
+    m_pOrientLabel = new xLabel(UiText(kBasicPageSection, IDS_BASIC_ORIENTATION), this, -1, 0.0f, 0.5f);
     m_pOrientCombo = new xComboBox(this, IDC_BASIC_ORIENTATION);
-    m_pOutputLabel = new xLabel(PageText(IDS_BASIC_OUTPUTPAPER), this, -1, 0.0f, 0.5f);
+    m_pOutputLabel = new xLabel(UiText(kBasicPageSection, IDS_BASIC_OUTPUTPAPER), this, -1, 0.0f, 0.5f);
     m_pOutputCombo = new xComboBox(this, IDC_BASIC_OUTPUTPAPER);
     m_pPaperSeparator = new xSeparator(XORIENT_HORIZONTAL, this, -1);
-    m_pMediaLabel = new xLabel(PageText(IDS_BASIC_MEDIATYPE), this, -1, 0.0f, 0.5f);
+    m_pMediaLabel = new xLabel(UiText(kBasicPageSection, IDS_BASIC_MEDIATYPE), this, -1, 0.0f, 0.5f);
     m_pMediaCombo = new xComboBox(this, IDC_BASIC_MEDIATYPE);
-    m_pSourceLabel = new xLabel(PageText(IDS_BASIC_SOURCE), this, -1, 0.0f, 0.5f);
+    m_pSourceLabel = new xLabel(UiText(kBasicPageSection, IDS_BASIC_SOURCE), this, -1, 0.0f, 0.5f);
     m_pSourceCombo = new xComboBox(this, IDC_BASIC_SOURCE);
     m_pDuplexSeparator = new xSeparator(XORIENT_HORIZONTAL, this, -1);
-    m_pDuplexLabel = new xLabel(PageText(IDS_BASIC_DUPLEX), this, -1, 0.0f, 0.5f);
+    m_pDuplexLabel = new xLabel(UiText(kBasicPageSection, IDS_BASIC_DUPLEX), this, -1, 0.0f, 0.5f);
     m_pDuplexCombo = new xComboBox(this, IDC_BASIC_DUPLEX);
-    m_pMarginLabel = new xLabel(PageText(IDS_BASIC_MARGIN), this, -1, 0.0f, 0.5f);
+    m_pMarginLabel = new xLabel(UiText(kBasicPageSection, IDS_BASIC_MARGIN), this, -1, 0.0f, 0.5f);
     m_pMarginBox = new xBox(XORIENT_HORIZONTAL, 0, 5);
     m_pMarginSpin = new xSpinButton(this, IDC_BASIC_MARGIN, 0, 0.0, kDefaultMarginMaxMM, 1.0);
     m_pMarginSpin->SetMaxLength(kMarginMaxChars);
-    m_pMarginRange = new xLabel(PageText(IDS_BASIC_MARGIN_RANGE), this, -1, 0.0f, 0.5f);
+    m_pMarginRange = new xLabel(UiText(kBasicPageSection, IDS_BASIC_MARGIN_RANGE), this, -1, 0.0f, 0.5f);
     m_pLayoutSeparator = new xSeparator(XORIENT_HORIZONTAL, this, -1);
-    m_pLayoutLabel = new xLabel(PageText(IDS_BASIC_LAYOUT), this, -1, 0.0f, 0.5f);
+    m_pLayoutLabel = new xLabel(UiText(kBasicPageSection, IDS_BASIC_LAYOUT), this, -1, 0.0f, 0.5f);
     for (int i = 0; i < kLayoutCount; ++i) {
         m_pLayoutToggles[i] = new xToggleButton(this, IDC_BASIC_LAYOUT_NONE + i, nullptr, kLayouts[i].nImage);
     }
@@ -327,15 +306,9 @@ void CTabBasic::BuildControls()
     delete pPage;
 }
 
-tagDIALOGINFO* CTabBasic::DialogInfo() const
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->GetDialogInfo() : nullptr;
-}
-
 void CTabBasic::PrepareMarginSpin()
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     double dMax = m_bMetric != 0 ? kDefaultMarginMaxMM : kDefaultMarginMaxInch;
     CPrinterInfo duplex(&pInfo->mh, SPCID_DUPLEX, 0, 4);
     if (const tagDUPLEXMARGINS* pMargins = duplex.First<tagDUPLEXMARGINS>()) {
@@ -358,18 +331,15 @@ void CTabBasic::PrepareMarginSpin()
     } else {
         m_pMarginSpin->SetIncrements(0.1, 1.0);
     }
-    gchar* pszRange =
-        m_bMetric != 0
-            ? g_strdup_printf(CommonText(kIdsRangeMM) != nullptr ? CommonText(kIdsRangeMM) : "", 0,
-                              static_cast<int>(dMax))
-            : g_strdup_printf(CommonText(kIdsRangeInch) != nullptr ? CommonText(kIdsRangeInch) : "", 0.0, dMax);
+    gchar* pszRange = m_bMetric != 0 ? g_strdup_printf(UiText(0, kIdsRangeMM), 0, static_cast<int>(dMax))
+                                     : g_strdup_printf(UiText(0, kIdsRangeInch), 0.0, dMax);
     m_pMarginRange->SetText(pszRange);
     g_free(pszRange);
 }
 
 void CTabBasic::OnInitPage()
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     CMainWin* pMain = GetMainWindow();
     if (pInfo == nullptr || pMain == nullptr) {
         return;
@@ -394,16 +364,16 @@ void CTabBasic::OnInitPage()
     m_Margin.SetDpi(static_cast<SHORT>(pdm->priv.dmUnitOfLayout));
 
     // A model resource file may word the labels its own way.
-    m_pPaperLabel->SetText(PageText(IDS_BASIC_PAPERSIZE));
-    m_pOutputLabel->SetText(PageText(IDS_BASIC_OUTPUTPAPER));
-    m_pCustomButton->SetText(PageText(IDS_BASIC_CUSTOMPAPER));
-    m_pOrientLabel->SetText(PageText(IDS_BASIC_ORIENTATION));
-    m_pMediaLabel->SetText(PageText(IDS_BASIC_MEDIATYPE));
-    m_pSourceLabel->SetText(PageText(IDS_BASIC_SOURCE));
-    m_pDuplexLabel->SetText(PageText(IDS_BASIC_DUPLEX));
-    m_pMarginLabel->SetText(PageText(IDS_BASIC_MARGIN));
-    m_pMarginRange->SetText(PageText(IDS_BASIC_MARGIN_RANGE));
-    m_pLayoutLabel->SetText(PageText(IDS_BASIC_LAYOUT));
+    m_pPaperLabel->SetText(UiText(kBasicPageSection, IDS_BASIC_PAPERSIZE));
+    m_pOutputLabel->SetText(UiText(kBasicPageSection, IDS_BASIC_OUTPUTPAPER));
+    m_pCustomButton->SetText(UiText(kBasicPageSection, IDS_BASIC_CUSTOMPAPER));
+    m_pOrientLabel->SetText(UiText(kBasicPageSection, IDS_BASIC_ORIENTATION));
+    m_pMediaLabel->SetText(UiText(kBasicPageSection, IDS_BASIC_MEDIATYPE));
+    m_pSourceLabel->SetText(UiText(kBasicPageSection, IDS_BASIC_SOURCE));
+    m_pDuplexLabel->SetText(UiText(kBasicPageSection, IDS_BASIC_DUPLEX));
+    m_pMarginLabel->SetText(UiText(kBasicPageSection, IDS_BASIC_MARGIN));
+    m_pMarginRange->SetText(UiText(kBasicPageSection, IDS_BASIC_MARGIN_RANGE));
+    m_pLayoutLabel->SetText(UiText(kBasicPageSection, IDS_BASIC_LAYOUT));
 
     if (m_bMarginByChoice == 0) {
         PrepareMarginSpin();
@@ -463,7 +433,7 @@ bool CTabBasic::IsLayoutSensitive(int nToggle, tagDIALOGINFO* pInfo) const
 
 void CTabBasic::UpdateStatus()
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     CMainWin* pMain = GetMainWindow();
     if (pInfo == nullptr || pMain == nullptr) {
         return;
@@ -474,11 +444,11 @@ void CTabBasic::UpdateStatus()
 
     // Paper: a paper the list no longer holds falls back to the model's default.
     pMain->FillPaperSizeCombo(m_pPaperCombo, pdm, 0, -1);
-    int nCurSel = m_pPaperCombo->FindItemData(ItemData(pdm->dm.dmPaperSize));
+    int nCurSel = m_pPaperCombo->FindItemData(RowData(pdm->dm.dmPaperSize));
     if (nCurSel < 0) {
         pdm->dm.dmPaperSize = pInfo->dmDefault.dm.dmPaperSize;
         pdm->dm.dmFields &= ~static_cast<DWORD>(DM_PAPERLENGTH | DM_PAPERWIDTH);
-        nCurSel = m_pPaperCombo->SelectItemData(ItemData(pdm->dm.dmPaperSize));
+        nCurSel = m_pPaperCombo->SelectItemData(RowData(pdm->dm.dmPaperSize));
         pdm->priv.dmOutputPaperSize = 0;
     } else {
         m_pPaperCombo->SetCurSel(nCurSel);
@@ -489,26 +459,26 @@ void CTabBasic::UpdateStatus()
     const int nOrientRows = m_bRotation != 0 && IsSelectable(pInfo, KINSOKU_ITEM_ROTATE, 1) ? 4 : kPlainOrientationRows;
     pMain->FillComboFromTable(m_pOrientCombo, kOrientationRows, nOrientRows);
     m_pOrientCombo->SelectItemData(
-        ItemData((static_cast<long>(pdm->dm.dmOrientation) << 16) | static_cast<WORD>(pdm->priv.dmRotateOrient)));
+        RowData((static_cast<long>(pdm->dm.dmOrientation) << 16) | static_cast<WORD>(pdm->priv.dmRotateOrient)));
 
     // Output paper: one the list no longer holds becomes "Same as Paper Size".
     std::printf("UpdateStatus pdmPrivate->dmOutputPaperSize=%d\n", pdm->priv.dmOutputPaperSize);
     pMain->FillPaperSizeCombo(m_pOutputCombo, pdm, -1, 0);
-    if (m_pOutputCombo->FindItemData(ItemData(pdm->priv.dmOutputPaperSize)) < 0) {
+    if (m_pOutputCombo->FindItemData(RowData(pdm->priv.dmOutputPaperSize)) < 0) {
         pdm->priv.dmOutputPaperSize = 0;
     }
-    m_pOutputCombo->SelectItemData(ItemData(pdm->priv.dmOutputPaperSize));
+    m_pOutputCombo->SelectItemData(RowData(pdm->priv.dmOutputPaperSize));
 
     // Media and source: refilled where another setting can forbid some of their values.
     CKinsokuList* pList = pInfo->pKinsokuList;
     if (m_bMedia != 0 && pList != nullptr && pList->IsAnyLinkTo(KINSOKU_ITEM_MEDIA) != 0) {
         pMain->FillComboFromPpdOption(m_pMediaCombo, pInfo->pMediaList, "MediaType", pdm, nullptr, nullptr);
     }
-    m_pMediaCombo->SelectItemData(ItemData(static_cast<long>(pdm->dm.dmMediaType)));
+    m_pMediaCombo->SelectItemData(RowData(static_cast<long>(pdm->dm.dmMediaType)));
     if (pList != nullptr && pList->IsAnyLinkTo(KINSOKU_ITEM_SOURCE) != 0) {
         pMain->FillComboFromPpdOption(m_pSourceCombo, pInfo->pSourceList, "InputSlot", pdm, nullptr, nullptr);
     }
-    m_pSourceCombo->SelectItemData(ItemData(pdm->dm.dmDefaultSource));
+    m_pSourceCombo->SelectItemData(RowData(pdm->dm.dmDefaultSource));
 
     if (m_bDuplex != 0) {
         bool bMarginInChoices = false;
@@ -527,7 +497,7 @@ void CTabBasic::UpdateStatus()
         if (bMarginInChoices && pdm->dm.dmDuplex != 1 && pdm->priv.dmDuplexMargin != 0) {
             lDuplex |= kDuplexWithMargin;
         }
-        m_pDuplexCombo->SelectItemData(ItemData(lDuplex));
+        m_pDuplexCombo->SelectItemData(RowData(lDuplex));
         const int bMarginEnabled = IsSelectable(pInfo, KINSOKU_ITEM_DUPLEX_MARGIN, 1) ? -1 : 0;
         m_pMarginLabel->Enable(bMarginEnabled);
         m_pMarginSpin->Enable(bMarginEnabled);
@@ -554,9 +524,9 @@ void CTabBasic::SelectLayout(int nLayout)
             nPicked = i;
         }
     }
-    const char* pszLabel = PageText(IDS_BASIC_LAYOUT);
-    const char* pszName = nPicked >= 0 ? CommonText(kLayouts[nPicked].wName) : nullptr;
-    gchar* pszText = g_strconcat(pszLabel != nullptr ? pszLabel : "", pszName, nullptr);
+    const char* pszLabel = UiText(kBasicPageSection, IDS_BASIC_LAYOUT);
+    const char* pszName = nPicked >= 0 ? UiText(0, kLayouts[nPicked].wName) : nullptr;
+    gchar* pszText = g_strconcat(pszLabel, pszName, nullptr);
     m_pLayoutLabel->SetText(pszText);
     g_free(pszText);
     for (int i = 0; i < kLayoutCount; ++i) {
@@ -605,14 +575,14 @@ void CTabBasic::SetCustomOutputPaperSize(DRVDEVMODE* pdm)
 
 void CTabBasic::OnNofitySelectChanged(int nID)
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (m_bBusy != 0 || pInfo == nullptr) {
         return;
     }
     DRVDEVMODE* pdm = &pInfo->psdm;
     switch (nID) {
     case IDC_BASIC_PAPERSIZE: {
-        const long lValue = SelectedValue(m_pPaperCombo);
+        const long lValue = RowValue(m_pPaperCombo->GetCurSelData());
         std::printf("CTabBasic::OnNofitySelectChanged  pdmPublic->dmPaperSize=%d\n", pdm->dm.dmPaperSize);
         pdm->dm.dmPaperSize = static_cast<SHORT>(lValue);
         pdm->dm.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
@@ -629,7 +599,7 @@ void CTabBasic::OnNofitySelectChanged(int nID)
         break;
     }
     case IDC_BASIC_ORIENTATION: {
-        const long lValue = SelectedValue(m_pOrientCombo);
+        const long lValue = RowValue(m_pOrientCombo->GetCurSelData());
         const SHORT sOrientation = static_cast<SHORT>(lValue >> 16);
         const bool bTurned = sOrientation != pdm->dm.dmOrientation;
         pdm->dm.dmOrientation = sOrientation;
@@ -642,7 +612,7 @@ void CTabBasic::OnNofitySelectChanged(int nID)
         break;
     }
     case IDC_BASIC_OUTPUTPAPER: {
-        const long lValue = SelectedValue(m_pOutputCombo);
+        const long lValue = RowValue(m_pOutputCombo->GetCurSelData());
         pdm->priv.dmOutputPaperSize = static_cast<SHORT>(lValue);
         if (lValue != 0 && pdm->priv.dmLayoutPrint == 0) {
             pdm->priv.dmLayoutPrint = 8;
@@ -656,13 +626,13 @@ void CTabBasic::OnNofitySelectChanged(int nID)
         break;
     }
     case IDC_BASIC_MEDIATYPE:
-        pdm->dm.dmMediaType = static_cast<DWORD>(SelectedValue(m_pMediaCombo));
+        pdm->dm.dmMediaType = static_cast<DWORD>(RowValue(m_pMediaCombo->GetCurSelData()));
         break;
     case IDC_BASIC_SOURCE:
-        pdm->dm.dmDefaultSource = static_cast<SHORT>(SelectedValue(m_pSourceCombo));
+        pdm->dm.dmDefaultSource = static_cast<SHORT>(RowValue(m_pSourceCombo->GetCurSelData()));
         break;
     case IDC_BASIC_DUPLEX: {
-        const long lValue = SelectedValue(m_pDuplexCombo);
+        const long lValue = RowValue(m_pDuplexCombo->GetCurSelData());
         pdm->dm.dmDuplex = static_cast<SHORT>(lValue & 0xFFFF);
         if (m_bMarginByChoice != 0) {
             if (lValue < kDuplexWithMargin) {
@@ -694,7 +664,7 @@ void CTabBasic::OnNofityEditChanged(int nID)
 
 void CTabBasic::OnNofityValueChanged(int nID)
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (m_bBusy != 0 || nID != IDC_BASIC_MARGIN || m_bMarginByChoice != 0 || pInfo == nullptr) {
         return;
     }
@@ -740,7 +710,7 @@ int CTabBasic::RunLayoutDialog(int nLayout)
 
 void CTabBasic::OnNofityBtnClicked(int nID)
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (m_bBusy != 0 || pInfo == nullptr) {
         return;
     }

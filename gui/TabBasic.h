@@ -78,7 +78,6 @@ public:
 private:
     static constexpr int kLayoutCount = 6;
 
-    tagDIALOGINFO* DialogInfo() const;
     void BuildControls();
     void PrepareMarginSpin();
     // Modified, the constraint engine, the page again: what every change ends with.

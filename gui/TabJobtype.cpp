@@ -6,7 +6,6 @@
 #include "core/printerinfo/JobSpoolInfo.h"
 #include "core/printerinfo/JobTextRules.h"
 #include "gui/MainWin.h"
-#include "gui/widgets/BuiltinTables.h"
 #include "gui/widgets/PrintfConversions.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntryNoWide.h"
@@ -15,6 +14,7 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xMessageBox.h"
+#include "gui/windows/WindowSupport.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -40,18 +40,6 @@ constexpr char kInvisibleChar = '*';
 
 // Job kinds tried, in order, when the remembered kind cannot be had.
 constexpr int kKindFallbackOrder[] = {2, 3, 1, 4, 5};
-
-const char* Text(WORD wSection, WORD wID)
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->LoadString(wSection, wID) : GetBuiltinString(wSection, wID);
-}
-
-tagDIALOGINFO* DialogInfo()
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->GetDialogInfo() : nullptr;
-}
 
 // The text naming a job kind in the description: the printer's two mailbox kinds by name, normal
 // print for every other value but secure print, which the caller names.
@@ -134,35 +122,35 @@ void ApplyRule(xEntryNoWide* pEntry, const tagENTRYTEXTRULE& rule)
 
 CTabJobtype::CTabJobtype(xWidget* pNoteBook, const char* pszLabel, int nID) : xTabBase(pNoteBook, pszLabel, nID)
 {
-    m_pJobTypeCheck = new xCheckBox(this, IDC_JOB_TYPE, Text(IDS_JOB_SECTION, IDS_JOB_TYPE));
+    m_pJobTypeCheck = new xCheckBox(this, IDC_JOB_TYPE, UiText(IDS_JOB_SECTION, IDS_JOB_TYPE));
     m_pJobTypeFrame = new xFrame(static_cast<xLabel*>(nullptr));
     gtk_frame_set_label_widget(GTK_FRAME(m_pJobTypeFrame->GetGtkWidget()), m_pJobTypeCheck->GetGtkWidget());
     m_pDescription = NewLabel("");
     m_pMailbox = new xToggleButton(this, IDC_JOB_MAILBOX, nullptr, kImageMailbox);
     m_pSecureMailbox = new xToggleButton(this, IDC_JOB_SECUREMAILBOX, nullptr, kImageSecureMailbox);
-    m_pUserIdLabel = NewLabel(Text(IDS_JOB_SECTION, IDS_JOB_USERID));
+    m_pUserIdLabel = NewLabel(UiText(IDS_JOB_SECTION, IDS_JOB_USERID));
     m_pUserId = new xEntryNoWide(this, IDC_JOB_USERID, kShortEntryChars, 0);
-    m_pPasswordLabel = NewLabel(Text(IDS_JOB_SECTION, IDS_JOB_PASSWORD));
+    m_pPasswordLabel = NewLabel(UiText(IDS_JOB_SECTION, IDS_JOB_PASSWORD));
     m_pPassword = new xEntryNoWide(this, IDC_JOB_PASSWORD, kShortEntryChars, 0);
 
-    m_pJobInfoTitle = NewLabel(Text(IDS_JOB_SECTION, IDS_JOB_INFORMATION));
+    m_pJobInfoTitle = NewLabel(UiText(IDS_JOB_SECTION, IDS_JOB_INFORMATION));
     m_pJobInfoFrame = new xFrame(m_pJobInfoTitle);
-    m_pUserNameLabel = NewLabel(Text(IDS_JOB_SECTION, IDS_JOB_USERNAME));
+    m_pUserNameLabel = NewLabel(UiText(IDS_JOB_SECTION, IDS_JOB_USERNAME));
     m_pUserName = new xEntry(this, IDC_JOB_USERNAME, kLongEntryChars);
-    m_pJobNameLabel = NewLabel(Text(IDS_JOB_SECTION, IDS_JOB_JOBNAME));
+    m_pJobNameLabel = NewLabel(UiText(IDS_JOB_SECTION, IDS_JOB_JOBNAME));
     m_pJobName = new xEntry(this, IDC_JOB_JOBNAME, kLongEntryChars);
 
-    m_pDeptTitle = NewLabel(Text(IDS_JOB_SECTION, IDS_JOB_DEPARTMENT));
+    m_pDeptTitle = NewLabel(UiText(IDS_JOB_SECTION, IDS_JOB_DEPARTMENT));
     m_pDeptFrame = new xFrame(m_pDeptTitle);
-    m_pDeptLabel = NewLabel(Text(IDS_JOB_SECTION, IDS_JOB_DEPTCODE));
+    m_pDeptLabel = NewLabel(UiText(IDS_JOB_SECTION, IDS_JOB_DEPTCODE));
     m_pDeptCode = new xEntryNoWide(this, IDC_JOB_DEPTCODE, kShortEntryChars, 0);
     // An empty text, not none: a tip built without text has no label to set later.
     m_pDeptTip = new xHelpTip(m_pDeptCode, "", 0, GTK_STOCK_STOP);
 
-    m_pSecureCheck = new xCheckBox(this, IDC_JOB_SECUREPRINT, Text(0, IDS_JOB_SECUREPRINT));
+    m_pSecureCheck = new xCheckBox(this, IDC_JOB_SECUREPRINT, UiText(0, IDS_JOB_SECUREPRINT));
     m_pSecureFrame = new xFrame(static_cast<xLabel*>(nullptr));
     gtk_frame_set_label_widget(GTK_FRAME(m_pSecureFrame->GetGtkWidget()), m_pSecureCheck->GetGtkWidget());
-    m_pSecureJobNameLabel = NewLabel(Text(IDS_JOB_SECTION, IDS_JOB_JOBNAME));
+    m_pSecureJobNameLabel = NewLabel(UiText(IDS_JOB_SECTION, IDS_JOB_JOBNAME));
     m_pSecureJobName = new xEntryNoWide(this, IDC_JOB_SECUREJOBNAME, kLongEntryChars, 0);
 
     m_pUserIdLabel->SetMnemonicWidget(m_pUserId);
@@ -258,16 +246,16 @@ void CTabJobtype::BuildLayout()
 void CTabJobtype::SetLabelTexts()
 {
     // A model's resource file may word them its own way.
-    m_pJobTypeCheck->SetText(Text(IDS_JOB_SECTION, IDS_JOB_TYPE));
-    m_pUserIdLabel->SetText(Text(IDS_JOB_SECTION, IDS_JOB_USERID));
-    m_pPasswordLabel->SetText(Text(IDS_JOB_SECTION, IDS_JOB_PASSWORD));
-    m_pJobInfoTitle->SetText(Text(IDS_JOB_SECTION, IDS_JOB_INFORMATION));
-    m_pUserNameLabel->SetText(Text(IDS_JOB_SECTION, IDS_JOB_USERNAME));
-    m_pJobNameLabel->SetText(Text(IDS_JOB_SECTION, IDS_JOB_JOBNAME));
-    m_pSecureJobNameLabel->SetText(Text(IDS_JOB_SECTION, IDS_JOB_JOBNAME));
-    m_pDeptTitle->SetText(Text(IDS_JOB_SECTION, IDS_JOB_DEPARTMENT));
-    m_pDeptLabel->SetText(Text(IDS_JOB_SECTION, IDS_JOB_DEPTCODE));
-    m_pSecureCheck->SetText(Text(0, IDS_JOB_SECUREPRINT));
+    m_pJobTypeCheck->SetText(UiText(IDS_JOB_SECTION, IDS_JOB_TYPE));
+    m_pUserIdLabel->SetText(UiText(IDS_JOB_SECTION, IDS_JOB_USERID));
+    m_pPasswordLabel->SetText(UiText(IDS_JOB_SECTION, IDS_JOB_PASSWORD));
+    m_pJobInfoTitle->SetText(UiText(IDS_JOB_SECTION, IDS_JOB_INFORMATION));
+    m_pUserNameLabel->SetText(UiText(IDS_JOB_SECTION, IDS_JOB_USERNAME));
+    m_pJobNameLabel->SetText(UiText(IDS_JOB_SECTION, IDS_JOB_JOBNAME));
+    m_pSecureJobNameLabel->SetText(UiText(IDS_JOB_SECTION, IDS_JOB_JOBNAME));
+    m_pDeptTitle->SetText(UiText(IDS_JOB_SECTION, IDS_JOB_DEPARTMENT));
+    m_pDeptLabel->SetText(UiText(IDS_JOB_SECTION, IDS_JOB_DEPTCODE));
+    m_pSecureCheck->SetText(UiText(0, IDS_JOB_SECUREPRINT));
 }
 
 void CTabJobtype::ProbeFlags()
@@ -278,7 +266,7 @@ void CTabJobtype::ProbeFlags()
     m_bKind3Flagged = 0;
     m_bDeptFeature = 0;
     m_bJobInfoFeature = 0;
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo == nullptr) {
         return;
     }
@@ -302,7 +290,7 @@ void CTabJobtype::ProbeJobKinds()
     for (SHORT& sMask : m_sKindMask) {
         sMask = -1;
     }
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo == nullptr) {
         return;
     }
@@ -339,7 +327,7 @@ void CTabJobtype::ProbeJobKinds()
 
 void CTabJobtype::ApplyDeptRule()
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     m_DeptRule = GetDeptCodeRule(pInfo != nullptr ? &pInfo->mh : nullptr, sizeof pInfo->psdm.priv.dmDeptCode);
     ApplyRule(m_pDeptCode, m_DeptRule);
     if ((m_DeptRule.dwFilter & kFilterHidden) != 0) {
@@ -350,7 +338,7 @@ void CTabJobtype::ApplyDeptRule()
 
 void CTabJobtype::ApplySecurePrintRule()
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     bool bOffered = false;
     const tagENTRYTEXTRULE rule =
         GetSecureJobNameRule(pInfo != nullptr ? &pInfo->mh : nullptr, sizeof pInfo->psdm.priv.dmJobName, &bOffered);
@@ -372,7 +360,7 @@ void CTabJobtype::ApplySecurePrintRule()
 
 void CTabJobtype::OnInitPage()
 {
-    if (DialogInfo() == nullptr) {
+    if (LoadedDialogInfo() == nullptr) {
         return;
     }
     m_bUpdating = 0xFFFF;
@@ -420,7 +408,7 @@ void CTabJobtype::Refresh()
 
 void CTabJobtype::UpdateKindRows()
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo == nullptr) {
         return;
     }
@@ -446,18 +434,16 @@ void CTabJobtype::UpdateKindRows()
 
 void CTabJobtype::UpdateDescription()
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     const WORD wKind = pInfo->psdm.priv.dmJobSpool;
-    const char* pszFormat = Text(0, IDS_JOB_CURRENT_SETTING);
+    const char* pszFormat = UiText(0, IDS_JOB_CURRENT_SETTING);
     // The format may come from a resource file: it is used only when it reads one text.
-    if (pszFormat == nullptr || !orv::SamePrintfConversions(pszFormat, "%s")) {
+    if (!orv::SamePrintfConversions(pszFormat, "%s")) {
         return;
     }
     // Secure print is named by the text of its own check, shown without the check's mnemonic.
-    const char* pszKindName = Text(0, JobKindNameId(wKind));
-    const std::string name = wKind == kJobSpoolSecurePrint ? TextWithoutMnemonic(Text(0, IDS_JOB_SECUREPRINT))
-                             : pszKindName != nullptr      ? pszKindName
-                                                           : "";
+    const std::string name = wKind == kJobSpoolSecurePrint ? TextWithoutMnemonic(UiText(0, IDS_JOB_SECUREPRINT))
+                                                           : UiText(0, JobKindNameId(wKind));
     // Without a name the label is emptied: the text of the kind shown before would be wrong now.
     if (name.empty()) {
         m_pDescription->SetText("");
@@ -475,7 +461,7 @@ void CTabJobtype::ShowEntryText(xEntry* pEntry, const char* pszField, size_t cbF
 
 void CTabJobtype::UpdateStatus()
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo == nullptr) {
         return;
     }
@@ -531,7 +517,7 @@ WORD CTabJobtype::KindToSwitchOn() const
 
 void CTabJobtype::OnNofityBtnClicked(int nID)
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (m_bUpdating != 0 || pInfo == nullptr) {
         return;
     }
@@ -564,7 +550,7 @@ void CTabJobtype::OnNofityBtnClicked(int nID)
 
 void CTabJobtype::OnNofityEditChanged(int nID)
 {
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (m_bUpdating != 0 || pInfo == nullptr) {
         return;
     }
@@ -605,7 +591,7 @@ int CTabJobtype::CheckDeptCode()
     }
     // A code the printer is never sent (the model or these settings do not use one) cannot hold
     // up a save: the user could not even reach its entry to mend it.
-    tagDIALOGINFO* pInfo = DialogInfo();
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo == nullptr || m_bDeptFrame == 0 || (pInfo->psdm.priv.dmUseDeptCode & 0x1) == 0) {
         return -1;
     }
@@ -632,7 +618,7 @@ int CTabJobtype::OnNofityFocus(int nID, short bIn)
     gdk_display_beep(gtk_widget_get_display(pEntry));
     gtk_widget_grab_focus(pEntry);
     Activate();
-    m_pDeptTip->SetText(Text(0, IDS_JOB_DEPTCODE_MISSING));
+    m_pDeptTip->SetText(UiText(0, IDS_JOB_DEPTCODE_MISSING));
     m_pDeptTip->Show(-1);
     return -1;
 }

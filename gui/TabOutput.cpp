@@ -19,8 +19,7 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
-
-#include <cstdint>
+#include "gui/windows/WindowSupport.h"
 
 namespace {
 
@@ -58,23 +57,6 @@ constexpr unsigned short kSortImageBase = 2100;
 constexpr unsigned short kStapleImageBase = 2300;
 constexpr unsigned short kStapleTurnedImage = 2307;
 constexpr unsigned short kPunchNoneImage = 2320;
-
-gpointer ItemData(long value)
-{
-    return reinterpret_cast<gpointer>(static_cast<intptr_t>(value));
-}
-
-tagDIALOGINFO* LoadedDialogInfo()
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->GetDialogInfo() : nullptr;
-}
-
-const char* PageText(WORD wID)
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->LoadString(IDS_OUTPUT_SECTION, wID) : nullptr;
-}
 
 // The first record of (capability, item 0, view) as T, if the model answers one whole.
 template <typename T>
@@ -143,13 +125,13 @@ CTabOutput::~CTabOutput()
 
 void CTabOutput::BuildControls()
 {
-    m_pCopiesLabel = new xLabel(PageText(IDS_OUTPUT_COPIES), this, -1, 0.0f, 0.5f);
+    m_pCopiesLabel = new xLabel(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_COPIES), this, -1, 0.0f, 0.5f);
     m_pCopiesFrame = new xFrame(m_pCopiesLabel);
     m_pCopiesSpin = new xSpinButton(this, IDC_OUTPUT_COPIES, 0, 1, kDefaultMaxCopies, 1);
     m_pCopiesSpin->SetMaxLength(kCopiesMaxChars);
     m_pCopiesLabel->SetMnemonicWidget(m_pCopiesSpin);
-    m_pRangeLabel = new xLabel(PageText(IDS_OUTPUT_COPIES_RANGE), this, -1, 0.0f, 0.5f);
-    m_pCollateCheck = new xCheckBox(this, IDC_OUTPUT_COLLATE, PageText(IDS_OUTPUT_COLLATE));
+    m_pRangeLabel = new xLabel(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_COPIES_RANGE), this, -1, 0.0f, 0.5f);
+    m_pCollateCheck = new xCheckBox(this, IDC_OUTPUT_COLLATE, UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_COLLATE));
 
     struct ComboRow {
         xLabel** ppLabel;
@@ -164,15 +146,16 @@ void CTabOutput::BuildControls()
         {&m_pPunchLabel, &m_pPunchCombo, IDC_OUTPUT_PUNCH, IDS_OUTPUT_PUNCH},
     };
     for (const ComboRow& row : rows) {
-        *row.ppLabel = new xLabel(PageText(row.wText), this, -1, 0.0f, 0.5f);
+        *row.ppLabel = new xLabel(UiText(IDS_OUTPUT_SECTION, row.wText), this, -1, 0.0f, 0.5f);
         *row.ppCombo = new xComboBox(this, row.nID);
         (*row.ppLabel)->SetMnemonicWidget(*row.ppCombo);
     }
 
-    m_pMirrorCheck = new xCheckBox(this, IDC_OUTPUT_MIRROR, PageText(IDS_OUTPUT_MIRROR));
-    m_pReverseCheck = new xCheckBox(this, IDC_OUTPUT_REVERSE, PageText(IDS_OUTPUT_REVERSE));
+    m_pMirrorCheck = new xCheckBox(this, IDC_OUTPUT_MIRROR, UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_MIRROR));
+    m_pReverseCheck = new xCheckBox(this, IDC_OUTPUT_REVERSE, UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_REVERSE));
     m_pButtonBox = new xBox(XORIENT_HORIZONTAL, 0, 0);
-    m_pOptionsButton = new xButton(this, IDC_OUTPUT_OPTIONS, PageText(IDS_OUTPUT_OPTIONS), 0, nullptr);
+    m_pOptionsButton =
+        new xButton(this, IDC_OUTPUT_OPTIONS, UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_OPTIONS), 0, nullptr);
 }
 
 void CTabOutput::LayOut()
@@ -229,15 +212,15 @@ void CTabOutput::OnInitPage()
     ProbeCapabilities(pInfo);
 
     // The model's resource file may have its own texts.
-    m_pCopiesLabel->SetText(PageText(IDS_OUTPUT_COPIES));
-    m_pCollateCheck->SetText(PageText(IDS_OUTPUT_COLLATE));
-    m_pSortLabel->SetText(PageText(IDS_OUTPUT_SORT));
-    m_pTrayLabel->SetText(PageText(IDS_OUTPUT_TRAY));
-    m_pStapleLabel->SetText(PageText(IDS_OUTPUT_STAPLE));
-    m_pPunchLabel->SetText(PageText(IDS_OUTPUT_PUNCH));
-    m_pMirrorCheck->SetText(PageText(IDS_OUTPUT_MIRROR));
-    m_pReverseCheck->SetText(PageText(IDS_OUTPUT_REVERSE));
-    m_pOptionsButton->SetText(PageText(IDS_OUTPUT_OPTIONS));
+    m_pCopiesLabel->SetText(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_COPIES));
+    m_pCollateCheck->SetText(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_COLLATE));
+    m_pSortLabel->SetText(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_SORT));
+    m_pTrayLabel->SetText(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_TRAY));
+    m_pStapleLabel->SetText(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_STAPLE));
+    m_pPunchLabel->SetText(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_PUNCH));
+    m_pMirrorCheck->SetText(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_MIRROR));
+    m_pReverseCheck->SetText(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_REVERSE));
+    m_pOptionsButton->SetText(UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_OPTIONS));
 
     SetCopiesRange(pInfo);
     m_wMirrorOn = 1;
@@ -300,9 +283,7 @@ void CTabOutput::SetCopiesRange(tagDIALOGINFO* pInfo)
         }
     }
     m_pCopiesSpin->SetRange(nMin, nMax);
-    CMainWin* pMain = GetMainWindow();
-    const char* pszFormat = pMain != nullptr ? pMain->LoadCommonString(IDS_COPIES_RANGE_FORMAT) : nullptr;
-    gchar* pszRange = pszFormat != nullptr ? g_strdup_printf(pszFormat, nMin, nMax) : nullptr;
+    gchar* pszRange = g_strdup_printf(UiText(0, IDS_COPIES_RANGE_FORMAT), nMin, nMax);
     m_pRangeLabel->SetText(pszRange);
     g_free(pszRange);
 }
@@ -335,7 +316,7 @@ void CTabOutput::Refresh()
 void CTabOutput::UpdateStatus()
 {
     CMainWin* pMain = GetMainWindow();
-    tagDIALOGINFO* pInfo = pMain != nullptr ? pMain->GetDialogInfo() : nullptr;
+    tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo == nullptr) {
         return;
     }
@@ -352,7 +333,7 @@ void CTabOutput::UpdateStatus()
     if (m_bSort != 0) {
         pMain->FillComboFromPpdOption(m_pSortCombo, pInfo->pSortList, "SortMethod", pdm, &CTabOutput::SortImage,
                                       &CTabOutput::MapSortValue);
-        m_pSortCombo->SelectItemData(ItemData(MapSortValue(pdm->priv.dmSort, nullptr)));
+        m_pSortCombo->SelectItemData(RowData(MapSortValue(pdm->priv.dmSort, nullptr)));
     }
     if (m_bTray != 0) {
         FillTrayCombo(pInfo);
@@ -360,12 +341,12 @@ void CTabOutput::UpdateStatus()
     if (m_bStaple != 0) {
         tagVALUELIST* pStaples = pList != nullptr ? pList->GetValueList(KINSOKU_ITEM_STAPLE) : nullptr;
         pMain->FillComboFromPpdOption(m_pStapleCombo, pStaples, "Staple", pdm, &CTabOutput::StapleImage, nullptr);
-        m_pStapleCombo->SelectItemData(ItemData(pdm->priv.dmStaple));
+        m_pStapleCombo->SelectItemData(RowData(pdm->priv.dmStaple));
     }
     if (m_bPunch != 0) {
         tagVALUELIST* pPunches = pList != nullptr ? pList->GetValueList(KINSOKU_ITEM_PUNCH) : nullptr;
         pMain->FillComboFromPpdOption(m_pPunchCombo, pPunches, "Puncher", pInfo, &CTabOutput::PunchImage, nullptr);
-        m_pPunchCombo->SelectItemData(ItemData(pdm->priv.dmPunch));
+        m_pPunchCombo->SelectItemData(RowData(pdm->priv.dmPunch));
     }
     if (m_bReverse != 0) {
         m_pReverseCheck->SetCheck(pdm->priv.dmReverseOrder == 1 ? 1 : 0);
@@ -392,7 +373,7 @@ void CTabOutput::FillTrayCombo(tagDIALOGINFO* pInfo)
         }
     }
     GetMainWindow()->FillComboFromPpdOption(m_pTrayCombo, pTrays, "Finisher", nullptr, &CTabOutput::TrayImage, nullptr);
-    m_pTrayCombo->SelectItemData(ItemData(pInfo->psdm.priv.dmFinisher));
+    m_pTrayCombo->SelectItemData(RowData(pInfo->psdm.priv.dmFinisher));
 }
 
 void CTabOutput::ApplyChange()
@@ -408,7 +389,7 @@ bool CTabOutput::SelectedValue(xComboBox* pCombo, WORD* pwValue)
     if (pCombo->GetCurSel() < 0) {
         return false;
     }
-    *pwValue = static_cast<WORD>(reinterpret_cast<intptr_t>(pCombo->GetCurSelData()));
+    *pwValue = static_cast<WORD>(RowValue(pCombo->GetCurSelData()));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 #include "gui/widgets/xRange.h"
 #include "gui/widgets/xSeparator.h"
 
@@ -46,12 +47,6 @@ constexpr SHORT kPrintStyleColorMatch = 3;
 // The one colour management row: brightness adjustment in monochrome, device colour otherwise.
 const tagCOMBOITEM kMonoManagement[] = {{5110, 1}};
 const tagCOMBOITEM kColorManagement[] = {{5112, 0}};
-
-tagDIALOGINFO* LoadedDialogInfo()
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->GetDialogInfo() : nullptr;
-}
 
 DWORD ColorMatchFor(const DRVDEVMODE& dm)
 {
@@ -196,20 +191,19 @@ unsigned short CTabQuality::QualityImage(long lValue, void* pValueList)
 
 void CTabQuality::OnInitPage()
 {
-    CMainWin* pMain = GetMainWindow();
     tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (pInfo == nullptr) {
         return;
     }
-    m_pColorModeLabel->SetText(pMain->LoadString(IDS_SECTION_QUALITY, IDS_COLORMODE));
-    m_pColorManageLabel->SetText(pMain->LoadString(IDS_SECTION_QUALITY, IDS_COLORMANAGE));
-    m_pQualityLabel->SetText(pMain->LoadString(IDS_SECTION_QUALITY, IDS_QUALITY));
-    m_pHalftoneLabel->SetText(pMain->LoadString(IDS_SECTION_QUALITY, IDS_HALFTONE));
-    m_pDetail->SetText(pMain->LoadString(IDS_SECTION_QUALITY, IDS_DETAIL));
-    m_pContrastLabel->SetText(pMain->LoadString(IDS_SECTION_QUALITY, IDS_CONTRAST));
-    m_pLighter->SetText(pMain->LoadString(IDS_SECTION_QUALITY, IDS_LIGHTER));
-    m_pDarker->SetText(pMain->LoadString(IDS_SECTION_QUALITY, IDS_DARKER));
-    m_pTonerSave->SetText(pMain->LoadString(IDS_SECTION_QUALITY, IDS_TONERSAVE));
+    m_pColorModeLabel->SetText(UiText(IDS_SECTION_QUALITY, IDS_COLORMODE));
+    m_pColorManageLabel->SetText(UiText(IDS_SECTION_QUALITY, IDS_COLORMANAGE));
+    m_pQualityLabel->SetText(UiText(IDS_SECTION_QUALITY, IDS_QUALITY));
+    m_pHalftoneLabel->SetText(UiText(IDS_SECTION_QUALITY, IDS_HALFTONE));
+    m_pDetail->SetText(UiText(IDS_SECTION_QUALITY, IDS_DETAIL));
+    m_pContrastLabel->SetText(UiText(IDS_SECTION_QUALITY, IDS_CONTRAST));
+    m_pLighter->SetText(UiText(IDS_SECTION_QUALITY, IDS_LIGHTER));
+    m_pDarker->SetText(UiText(IDS_SECTION_QUALITY, IDS_DARKER));
+    m_pTonerSave->SetText(UiText(IDS_SECTION_QUALITY, IDS_TONERSAVE));
     m_wUpdating = 0xFFFF;
 
     CPrinterInfo colour(&pInfo->mh, SPCID_COLOR, 0, 1);
@@ -280,22 +274,22 @@ void CTabQuality::UpdateStatus()
     if (m_sColorFlag != 0) {
         pMain->FillComboFromPpdOption(m_pColorMode, nullptr, "ColorMode", nullptr, &CTabQuality::ColorModeImage,
                                       nullptr);
-        m_pColorMode->SelectItemData(GINT_TO_POINTER(priv.dmColor));
+        m_pColorMode->SelectItemData(RowData(priv.dmColor));
         const bool mono = priv.dmColor == kColorModeMono;
         pMain->FillComboFromTable(m_pColorManage, mono ? kMonoManagement : kColorManagement, 1);
-        m_pColorManage->SelectItemData(GINT_TO_POINTER(mono ? priv.dmColorManagement : priv.dmPrintStyle));
+        m_pColorManage->SelectItemData(RowData(mono ? priv.dmColorManagement : priv.dmPrintStyle));
     }
 
     tagVALUELIST* pQualities = pKinsoku != nullptr ? pKinsoku->GetValueList(kItemQuality) : nullptr;
     pMain->FillComboFromPpdOption(m_pQuality, pQualities, "Resolution", pQualities, &CTabQuality::QualityImage,
                                   nullptr);
-    m_pQuality->SelectItemData(GINT_TO_POINTER(priv.dmQuality));
+    m_pQuality->SelectItemData(RowData(priv.dmQuality));
 
     if (m_sHalftoneFlag != 0) {
         tagVALUELIST* pHalftones = pKinsoku != nullptr ? pKinsoku->GetValueList(kItemHalftone) : nullptr;
         pMain->FillComboFromPpdOption(m_pHalftone, pHalftones, "Halftone", nullptr, &CTabQuality::HalftoneImage,
                                       nullptr);
-        m_pHalftone->SelectItemData(GINT_TO_POINTER(priv.dmHalftone));
+        m_pHalftone->SelectItemData(RowData(priv.dmHalftone));
     }
 
     if (m_sContrastFlag != 0) {
@@ -316,7 +310,7 @@ void CTabQuality::ChangedWithConstraints()
 {
     CMainWin* pMain = GetMainWindow();
     pMain->SetModified(-1);
-    pMain->RunKinsoku(&pMain->GetDialogInfo()->psdm, 0);
+    pMain->RunKinsoku(&LoadedDialogInfo()->psdm, 0);
     UpdateStatus();
 }
 
@@ -352,7 +346,7 @@ void CTabQuality::OnNofitySelectChanged(int nID)
     if (pCombo->GetCurSel() < 0) {
         return;
     }
-    const long lValue = static_cast<long>(reinterpret_cast<intptr_t>(pCombo->GetCurSelData()));
+    const long lValue = RowValue(pCombo->GetCurSelData());
     DRVDEVMODE& dm = pInfo->psdm;
     PRIVDM& priv = dm.priv;
     switch (nID) {

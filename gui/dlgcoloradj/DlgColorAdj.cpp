@@ -1,13 +1,12 @@
 #include "gui/dlgcoloradj/DlgColorAdj.h"
 
-#include "gui/MainWin.h"
 #include "gui/dlgcoloradj/TabAdjustment.h"
 #include "gui/dlgcoloradj/TabBrightness.h"
 #include "gui/dlgcoloradj/TabColorSpace.h"
-#include "gui/widgets/BuiltinTables.h"
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xNoteBook.h"
+#include "gui/windows/WindowSupport.h"
 
 #include <cstring>
 
@@ -21,12 +20,6 @@ constexpr SHORT kColorModePhoto = 3;
 constexpr unsigned short IDS_TITLE = 0;  // id 0 of a section: its title
 
 }  // namespace
-
-const char* CDlgColorAdj::Text(unsigned short wSection, unsigned short wID)
-{
-    CMainWin* pMain = GetMainWindow();
-    return pMain != nullptr ? pMain->LoadString(wSection, wID) : GetBuiltinString(wSection, wID);
-}
 
 CDlgColorAdj::CDlgColorAdj(xWindow* pParent, tagDIALOGINFO* pDialogInfo)
     : xDialog(pParent),
@@ -44,20 +37,21 @@ CDlgColorAdj::CDlgColorAdj(xWindow* pParent, tagDIALOGINFO* pDialogInfo)
 
     switch (m_dm.priv.dmColor) {
     case kColorModeMono:
-        SetTitle(Text(IDS_SECTION_BRIGHTNESS, IDS_TITLE));
+        SetTitle(UiText(IDS_SECTION_BRIGHTNESS, IDS_TITLE));
         m_pTabBrightness = new CTabBrightness(this, nullptr, -1);
         GetContentBox()->PackStart(m_pTabBrightness, FALSE, FALSE, 0);
         break;
     case kColorModeColor:
     case kColorModePhoto:
-        SetTitle(Text(0, IDS_CLRADJ_DEVICE_COLOR));
+        SetTitle(UiText(0, IDS_CLRADJ_DEVICE_COLOR));
         m_pNoteBook = new xNoteBook(this, IDC_CLRADJ_NOTEBOOK);
         if (m_dm.priv.dmColor == kColorModeColor) {
             m_pTabColorSpace =
-                new CTabColorSpace(this, Text(IDS_SECTION_COLORSPACE, IDS_TITLE), IDC_CLRADJ_TAB_COLORSPACE);
+                new CTabColorSpace(this, UiText(IDS_SECTION_COLORSPACE, IDS_TITLE), IDC_CLRADJ_TAB_COLORSPACE);
             m_pNoteBook->AppendPage(m_pTabColorSpace, m_pTabColorSpace->GetLabel());
         }
-        m_pTabAdjustment = new CTabAdjustment(this, Text(IDS_SECTION_ADJUSTMENT, IDS_TITLE), IDC_CLRADJ_TAB_ADJUSTMENT);
+        m_pTabAdjustment =
+            new CTabAdjustment(this, UiText(IDS_SECTION_ADJUSTMENT, IDS_TITLE), IDC_CLRADJ_TAB_ADJUSTMENT);
         m_pNoteBook->AppendPage(m_pTabAdjustment, m_pTabAdjustment->GetLabel());
         GetContentBox()->PackStart(m_pNoteBook, FALSE, FALSE, 0);
         break;

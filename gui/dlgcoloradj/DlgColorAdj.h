@@ -68,10 +68,6 @@ public:
     CTabAdjustment* GetAdjustmentPage() const { return m_pTabAdjustment; }
     CTabBrightness* GetBrightnessPage() const { return m_pTabBrightness; }
 
-    // A text of the dialog by (section, id): the main window's lookup, the built-in table without
-    // a main window.
-    static const char* Text(unsigned short wSection, unsigned short wID);
-
 private:
     xNoteBook* m_pNoteBook;
     CTabColorSpace* m_pTabColorSpace;

@@ -9,6 +9,7 @@
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
 #include "gui/widgets/xRange.h"
+#include "gui/windows/WindowSupport.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,11 +42,6 @@ constexpr TypeItem kTypeItems[] = {{3371, 1}, {3372, 2}, {3373, 3}};
 
 constexpr unsigned short IDS_BRIGHTNESS = 1459;
 constexpr unsigned short IDS_RESTORE_DEFAULTS = 1409;
-
-const char* PageText(unsigned short wID)
-{
-    return CDlgColorAdj::Text(IDS_SECTION_ADJUSTMENT, wID);
-}
 
 }  // namespace
 
@@ -90,7 +86,7 @@ CDlgColorAdj::CTabAdjustment::CTabAdjustment(CDlgColorAdj* pDialog, const char* 
     pRows->SetColSpacing(-1, 6);
     for (int r = 0; r < kRows; ++r) {
         Row& row = m_rows[r];
-        row.pLabel = new xLabel(PageText(kRowSpecs[r].wLabel), this, -1, 0.0f, 0.5f);
+        row.pLabel = new xLabel(UiText(IDS_SECTION_ADJUSTMENT, kRowSpecs[r].wLabel), this, -1, 0.0f, 0.5f);
         row.pSlider =
             new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_SATURATION_SLIDER + 2 * r, 0, kSliderMin, kSliderMax, 1);
         row.pSlider->SetSize(kSliderWidth, -1);
@@ -107,7 +103,7 @@ CDlgColorAdj::CTabAdjustment::CTabAdjustment(CDlgColorAdj* pDialog, const char* 
     pLeft->PackStart(m_pTypeFrame, TRUE, TRUE, 0);
 
     // The brightness: one row with its slider and spin at the row's end.
-    m_pBrightnessFrame = new xFrame(PageText(IDS_BRIGHTNESS));
+    m_pBrightnessFrame = new xFrame(UiText(IDS_SECTION_ADJUSTMENT, IDS_BRIGHTNESS));
     m_pBrightnessSlider =
         new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_BRIGHTNESS_SLIDER, 0, kSliderMin, kSliderMax, 1);
     m_pBrightnessSlider->SetSize(kSliderWidth, -1);
@@ -124,7 +120,8 @@ CDlgColorAdj::CTabAdjustment::CTabAdjustment(CDlgColorAdj* pDialog, const char* 
     // The preview shows the working picture; without a usable photograph it stays empty.
     m_pPreview = new xImage(m_picture.Working(), this, -1);
     pRight->PackStart(m_pPreview, FALSE, FALSE, 0);
-    m_pDefaults = new xButton(this, IDC_CLRADJ_ADJ_DEFAULTS, PageText(IDS_RESTORE_DEFAULTS), 0, "gtk-redo");
+    m_pDefaults =
+        new xButton(this, IDC_CLRADJ_ADJ_DEFAULTS, UiText(IDS_SECTION_ADJUSTMENT, IDS_RESTORE_DEFAULTS), 0, "gtk-redo");
     xBox* pButtonRow = Layout(new xBox(XORIENT_HORIZONTAL, 0, 6));
     pButtonRow->PackEnd(m_pDefaults, FALSE, FALSE, 0);
     pRight->PackEnd(pButtonRow, FALSE, FALSE, 0);
@@ -182,7 +179,7 @@ void CDlgColorAdj::CTabAdjustment::OnInitPage()
     m_wUpdating = 0xFFFF;
     m_pType->ResetContent();
     for (const TypeItem& item : kTypeItems) {
-        m_pType->AddString(CDlgColorAdj::Text(0, item.wText), GINT_TO_POINTER(item.wType), 0);
+        m_pType->AddString(UiText(0, item.wText), RowData(item.wType), 0);
     }
     m_wUpdating = 0;
     UpdateStatus();
@@ -205,7 +202,7 @@ void CDlgColorAdj::CTabAdjustment::UpdateStatus()
 {
     m_wUpdating = 0xFFFF;
     const CLRCTRL& block = Block();
-    m_pType->SelectItemData(GINT_TO_POINTER(block.wType));
+    m_pType->SelectItemData(RowData(block.wType));
     // Rows of the other types are hidden and keep whatever they showed; their fields stay too.
     for (int r = 0; r < kRows; ++r) {
         const bool shown = kRowSpecs[r].wType == block.wType;
@@ -242,7 +239,7 @@ void CDlgColorAdj::CTabAdjustment::OnNofitySelectChanged(int nID)
     if (m_pType->GetCurSel() < 0) {
         return;
     }
-    Block().wType = static_cast<WORD>(GPOINTER_TO_INT(m_pType->GetCurSelData()));
+    Block().wType = static_cast<WORD>(RowValue(m_pType->GetCurSelData()));
     UpdateStatus();
 }
 

@@ -6,6 +6,7 @@
 #include "gui/widgets/xImage.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xRange.h"
+#include "gui/windows/WindowSupport.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ CDlgColorAdj::CTabBrightness::CTabBrightness(CDlgColorAdj* pDialog, const char* 
     pValueRow->PackEnd(m_pSpin, FALSE, FALSE, 0);
     pPage->PackStart(pValueRow, FALSE, FALSE, 0);
 
-    m_pDefaults = new xButton(this, IDC_CLRADJ_GRAY_DEFAULTS,
-                              CDlgColorAdj::Text(IDS_SECTION_BRIGHTNESS, IDS_RESTORE_DEFAULTS), 0, "gtk-redo");
+    m_pDefaults = new xButton(this, IDC_CLRADJ_GRAY_DEFAULTS, UiText(IDS_SECTION_BRIGHTNESS, IDS_RESTORE_DEFAULTS), 0,
+                              "gtk-redo");
     auto* pButtonRow = new xBox(XORIENT_HORIZONTAL, 0, 6);
     m_layout.emplace_back(pButtonRow);
     pButtonRow->PackEnd(m_pDefaults, FALSE, FALSE, 0);

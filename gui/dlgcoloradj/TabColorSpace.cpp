@@ -5,6 +5,7 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 
 namespace {
 
@@ -21,17 +22,12 @@ struct Item {
 constexpr Item kProfiles[] = {{3293, 0}, {3294, 1}};    // sRGB, Vivid
 constexpr Item kGrayRepros[] = {{3298, 0}, {3299, 1}};  // CMYK, Black
 
-const char* PageText(unsigned short wID)
-{
-    return CDlgColorAdj::Text(IDS_SECTION_COLORSPACE, wID);
-}
-
 template <size_t N>
 void Fill(xComboBox* pCombo, const Item (&items)[N])
 {
     pCombo->ResetContent();
     for (const Item& item : items) {
-        pCombo->AddString(CDlgColorAdj::Text(0, item.wText), GINT_TO_POINTER(item.wValue), 0);
+        pCombo->AddString(UiText(0, item.wText), RowData(item.wValue), 0);
     }
 }
 
@@ -53,15 +49,15 @@ CDlgColorAdj::CTabColorSpace::CTabColorSpace(CDlgColorAdj* pDialog, const char* 
     pPage->SetBorderWidth(6);
     Attach(pPage->GetGtkWidget());
 
-    m_pFrame = new xFrame(PageText(IDS_IMAGE));
+    m_pFrame = new xFrame(UiText(IDS_SECTION_COLORSPACE, IDS_IMAGE));
     auto* pTable = new xTable(2, 2, FALSE, nullptr, -1);
     m_layout.emplace_back(pTable);
     pTable->SetBorderWidth(6);
     pTable->SetColSpacing(-1, 6);
-    m_pProfileLabel = new xLabel(PageText(IDS_PROFILE), this, -1, 0.0f, 0.5f);
+    m_pProfileLabel = new xLabel(UiText(IDS_SECTION_COLORSPACE, IDS_PROFILE), this, -1, 0.0f, 0.5f);
     m_pProfile = new xComboBox(this, IDC_CLRADJ_PROFILE);
     m_pProfileLabel->SetMnemonicWidget(m_pProfile);
-    m_pGrayReproLabel = new xLabel(PageText(IDS_GRAY_REPRO), this, -1, 0.0f, 0.5f);
+    m_pGrayReproLabel = new xLabel(UiText(IDS_SECTION_COLORSPACE, IDS_GRAY_REPRO), this, -1, 0.0f, 0.5f);
     m_pGrayRepro = new xComboBox(this, IDC_CLRADJ_GRAYREPRO);
     m_pGrayReproLabel->SetMnemonicWidget(m_pGrayRepro);
     const GtkAttachOptions fill = GTK_FILL;
@@ -73,7 +69,8 @@ CDlgColorAdj::CTabColorSpace::CTabColorSpace(CDlgColorAdj* pDialog, const char* 
     m_pFrame->Add(pTable);
     pPage->PackStart(m_pFrame, FALSE, FALSE, 0);
 
-    m_pDefaults = new xButton(this, IDC_CLRADJ_CS_DEFAULTS, PageText(IDS_RESTORE_DEFAULTS), 0, "gtk-redo");
+    m_pDefaults =
+        new xButton(this, IDC_CLRADJ_CS_DEFAULTS, UiText(IDS_SECTION_COLORSPACE, IDS_RESTORE_DEFAULTS), 0, "gtk-redo");
     auto* pButtonRow = new xBox(XORIENT_HORIZONTAL, 0, 6);
     m_layout.emplace_back(pButtonRow);
     pButtonRow->PackEnd(m_pDefaults, FALSE, FALSE, 0);
@@ -107,8 +104,8 @@ void CDlgColorAdj::CTabColorSpace::OnInitPage()
 void CDlgColorAdj::CTabColorSpace::UpdateStatus()
 {
     m_wUpdating = 0xFFFF;
-    m_pProfile->SelectItemData(GINT_TO_POINTER(Block().wProfile));
-    m_pGrayRepro->SelectItemData(GINT_TO_POINTER(Block().wGrayRepro));
+    m_pProfile->SelectItemData(RowData(Block().wProfile));
+    m_pGrayRepro->SelectItemData(RowData(Block().wGrayRepro));
     m_wUpdating = 0;
 }
 
@@ -121,7 +118,7 @@ void CDlgColorAdj::CTabColorSpace::OnNofitySelectChanged(int nID)
     if (pCombo == nullptr || pCombo->GetCurSel() < 0) {
         return;
     }
-    const WORD wValue = static_cast<WORD>(GPOINTER_TO_INT(pCombo->GetCurSelData()));
+    const WORD wValue = static_cast<WORD>(RowValue(pCombo->GetCurSelData()));
     if (nID == IDC_CLRADJ_PROFILE) {
         Block().wProfile = wValue;
     } else {

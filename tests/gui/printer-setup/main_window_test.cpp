@@ -6,6 +6,7 @@
 #include "gui/MainTabs.h"
 #include "gui/widgets/xDialogResults.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/WindowSupport.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/printer-setup/GuiTestSupport.h"
 #include "printer-setup/SetupTestSupport.h"
@@ -383,6 +384,11 @@ TEST_F(MainWindow, TextsComeFromTheModelFileThenTheCommonFileThenTheBuiltInTable
     EXPECT_STREQ(Win()->LoadString(0, 100), "Common Title");
     EXPECT_STREQ(Win()->LoadString(0, 101), "_Restore Defaults") << "built in";
     EXPECT_EQ(Win()->LoadString(0, 65000), nullptr);
+    // The windows' one text accessor is the same lookup, with "" for a key no source has.
+    EXPECT_STREQ(UiText(0, 102), "Model Printers");
+    EXPECT_STREQ(UiText(100, 0), "Model Basic");
+    EXPECT_STREQ(UiText(0, 101), "_Restore Defaults");
+    EXPECT_STREQ(UiText(0, 65000), "");
 
     Select("mono");  // its model's file is not installed
     EXPECT_STREQ(Win()->LoadString(0, 102), "Common Printers");
