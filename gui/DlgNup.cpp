@@ -1,5 +1,6 @@
 #include "gui/DlgNup.h"
 
+#include "core/settings/DevMode.h"
 #include "gui/ComboTypes.h"
 #include "gui/LayoutDialogSupport.h"
 #include "gui/MainWin.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr WORD kSection = 750;
-constexpr WORD kLayoutNup = 1;
 
 enum : WORD {
     IDS_OUTPUT_PAPER = 672,
@@ -72,7 +72,7 @@ CDlgNup::CDlgNup(xWidget* pParent) : xDialog(pParent)
     SetDefaultResponse(IDCANCEL);
 
     CopyWorkingSettings(&m_dm);
-    m_dm.priv.dmLayoutPrint = kLayoutNup;
+    m_dm.priv.dmLayoutPrint = DMLAYOUT_NUP;
 
     m_pNupFrame = new xFrame(LayoutDialogText(kSection, IDS_PAGES_PER_SHEET));
     m_pOrderFrame = new xFrame(LayoutDialogText(kSection, IDS_PAGE_ORDER));
@@ -185,7 +185,7 @@ void CDlgNup::OnNofitySelectChanged(int nID)
 void CDlgNup::OnInitDialog()
 {
     m_bUpdating = 0xFFFF;
-    m_dm.priv.dmLayoutPrint = kLayoutNup;
+    m_dm.priv.dmLayoutPrint = DMLAYOUT_NUP;
     if (CMainWin* pMain = GetMainWindow()) {
         pMain->FillComboFromTable(m_pBorderCombo, kBorderRows, G_N_ELEMENTS(kBorderRows));
         pMain->FillPaperSizeCombo(m_pOutputCombo, &m_dm, -1, 0);

@@ -6,6 +6,7 @@
 #include "core/printerinfo/LayoutRules.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "core/model/SpcListAnswers.h"
+#include "core/settings/DevMode.h"
 #include "gui/MainWin.h"
 #include "gui/dlgcoloradj/DlgColorAdj.h"
 #include "gui/widgets/xButton.h"
@@ -39,8 +40,6 @@ constexpr SHORT kItemQuality = 34;
 constexpr SHORT kItemTonerSave = 35;
 constexpr SHORT kItemContrastAllowed = 42;
 
-constexpr SHORT kColorModeMono = 1;
-constexpr SHORT kColorModePhoto = 3;
 constexpr SHORT kPrintStyleColorMatch = 3;
 
 // The one colour management row: brightness adjustment in monochrome, device colour otherwise.
@@ -55,7 +54,7 @@ tagDIALOGINFO* LoadedDialogInfo()
 
 DWORD ColorMatchFor(const DRVDEVMODE& dm)
 {
-    return dm.priv.dmColor != kColorModeMono && dm.priv.dmPrintStyle == kPrintStyleColorMatch ? 2 : 1;
+    return dm.priv.dmColor != DMCOLORMODE_MONO && dm.priv.dmPrintStyle == kPrintStyleColorMatch ? 2 : 1;
 }
 
 }  // namespace
@@ -281,7 +280,7 @@ void CTabQuality::UpdateStatus()
         pMain->FillComboFromPpdOption(m_pColorMode, nullptr, "ColorMode", nullptr, &CTabQuality::ColorModeImage,
                                       nullptr);
         m_pColorMode->SelectItemData(GINT_TO_POINTER(priv.dmColor));
-        const bool mono = priv.dmColor == kColorModeMono;
+        const bool mono = priv.dmColor == DMCOLORMODE_MONO;
         pMain->FillComboFromTable(m_pColorManage, mono ? kMonoManagement : kColorManagement, 1);
         m_pColorManage->SelectItemData(GINT_TO_POINTER(mono ? priv.dmColorManagement : priv.dmPrintStyle));
     }
@@ -358,13 +357,13 @@ void CTabQuality::OnNofitySelectChanged(int nID)
     switch (nID) {
     case IDC_QUALITY_COLORMODE:
         priv.dmColor = static_cast<SHORT>(lValue);
-        if (priv.dmColor == kColorModeMono) {
+        if (priv.dmColor == DMCOLORMODE_MONO) {
             priv.dmColorManagement = 1;
             dm.dm.dmICMMethod = 1;
         } else {
             priv.dmColorManagement = 0;
             // Colour management of the photo mode and of a change from monochrome starts over.
-            if (m_sLastColorMode == kColorModeMono || priv.dmColor == kColorModePhoto) {
+            if (m_sLastColorMode == DMCOLORMODE_MONO || priv.dmColor == DMCOLORMODE_PHOTO) {
                 priv.dmPrintStyle = 0;
             }
             dm.dm.dmICMMethod = ColorMatchFor(dm);
@@ -372,7 +371,7 @@ void CTabQuality::OnNofitySelectChanged(int nID)
         m_sLastColorMode = priv.dmColor;
         break;
     case IDC_QUALITY_COLORMANAGE:
-        if (priv.dmColor == kColorModeMono) {
+        if (priv.dmColor == DMCOLORMODE_MONO) {
             priv.dmColorManagement = static_cast<WORD>(lValue);
         } else {
             priv.dmPrintStyle = static_cast<SHORT>(lValue);
