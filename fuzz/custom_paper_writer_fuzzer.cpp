@@ -4,6 +4,7 @@
 // same through the reader: the same keyword, name, id and unit, each size within half a step of
 // what is written (0.1 mm, or 0.01 inch for an inch paper), after the papers that were there. Removing
 // it must give the file back byte for byte.
+#include "core/printerinfo/MMInch.h"
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "tests/support/WholeFile.h"
 

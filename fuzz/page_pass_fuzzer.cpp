@@ -26,12 +26,12 @@ void ApplyLayout(size_t variant, DRVDEVMODE* pdm)
     switch (variant % 5) {
     // clang-format off
     case 0: pdm->dm.dmCopies = 2; pdm->dm.dmCollate = 1; break;
-    case 1: p.dmLayoutPrint = 1; p.dmNup = 4; break;
-    case 2: p.dmLayoutPrint = 2; p.dmBookletBinding = 1; break;
-    case 3: p.dmLayoutPrint = 4; p.dmPosterX = 2; p.dmPosterY = 2; break;
+    case 1: p.dmLayoutPrint = DMLAYOUT_NUP; p.dmNup = 4; break;
+    case 2: p.dmLayoutPrint = DMLAYOUT_BOOKLET; p.dmBookletBinding = 1; break;
+    case 3: p.dmLayoutPrint = DMLAYOUT_POSTER; p.dmPosterX = 2; p.dmPosterY = 2; break;
     // clang-format on
     default:
-        p.dmLayoutPrint = 8;
+        p.dmLayoutPrint = DMLAYOUT_FIT;
         break;
     }
 }

@@ -20,7 +20,6 @@ namespace {
 
 constexpr WORD kUpdating = 0xFFFF;
 // SPCID_PRINTFEATURES flag: the copies may be made by the driver.
-constexpr DWORD kPrintFeatureDriverCopies = 0x4;
 
 constexpr unsigned kTableBorder = 6;
 constexpr unsigned kCellPadding = 2;
@@ -84,7 +83,7 @@ void CDlgAdvance::OnInitDialog()
     if (pInfo != nullptr) {
         CPrinterInfo features(&pInfo->mh, SPCID_PRINTFEATURES, 0, 1);
         const tagFEATURERECORD* pFeatures = features.First<tagFEATURERECORD>();
-        if (pFeatures != nullptr && (pFeatures->dwFlags & kPrintFeatureDriverCopies) != 0) {
+        if (pFeatures != nullptr && (pFeatures->dwFlags & SPC_FEATURE_DRIVER_COPIES) != 0) {
             m_bShowCopies = kUpdating;
             tagVALUELIST* pList = pInfo->pKinsokuList != nullptr
                                       ? pInfo->pKinsokuList->GetValueList(KINSOKU_ITEM_COPIES_BY_DRIVER)

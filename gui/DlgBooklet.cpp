@@ -1,6 +1,7 @@
 #include "gui/DlgBooklet.h"
 
 #include "core/dialog/DialogInfo.h"
+#include "core/settings/DevMode.h"
 #include "gui/LayoutDialogSupport.h"
 #include "gui/LayoutLength.h"
 #include "gui/MainWin.h"
@@ -17,10 +18,8 @@
 namespace {
 
 constexpr WORD kSection = 650;
-constexpr WORD kLayoutBooklet = 2;
 constexpr SHORT kBindingLeft = 1;
 constexpr SHORT kBindingRight = 2;
-constexpr WORD kMetricMM = 0x2;
 
 enum : WORD {
     IDS_BINDING = 661,
@@ -34,9 +33,9 @@ CDlgBooklet::CDlgBooklet(xWidget* pParent) : xDialog(pParent)
 {
     UpdatingGuard updating(m_bUpdating);
     StartLayoutDialog(this, kSection, &m_dm);
-    m_dm.priv.dmLayoutPrint = kLayoutBooklet;
+    m_dm.priv.dmLayoutPrint = DMLAYOUT_BOOKLET;
 
-    m_MMMetric = (m_dm.priv.dmMetric & kMetricMM) != 0 ? 1 : 0;
+    m_MMMetric = (m_dm.priv.dmMetric & DMMETRIC_MM) != 0 ? 1 : 0;
     m_mmInch.SetDpi(static_cast<SHORT>(m_dm.priv.dmUnitOfLayout));
     const bool bMM = m_MMMetric != 0;
     const double dMax = GetLoadedLayoutLengthMax(LayoutLength::Gutter, bMM);

@@ -4,6 +4,7 @@
 #include "core/dialog/DialogInfo.h"
 #include "core/model/SpcIds.h"
 #include "core/model/SpcPaperAnswers.h"
+#include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "gui/DlgCustomCreate.h"
 #include "gui/MainWin.h"
@@ -46,7 +47,7 @@ enum {
 // dmFields bits of a paper length and width given in the record.
 constexpr DWORD kPaperSizeBits = DM_PAPERLENGTH | DM_PAPERWIDTH;
 
-constexpr double kMMPerInch = 25.4;
+constexpr double kMillimetresPerInch = 25.4;
 
 // A fresh copy of the queue's PPD: its path, or "" when CUPS gives none. The caller removes it.
 std::string FetchPpdCopy()
@@ -223,13 +224,13 @@ void CDlgCustom::OnInitDialog()
         std::printf("CDlgCustom nInputCount=%u,\n", static_cast<unsigned int>(pUserMax->dwMaxUserPapers));
         if (pUserMax->dwMaxUserPapers > 0) {
             // No more papers than there are ids for them.
-            const DWORD dwMost = kLastCustomPaperId - kLastModelPaperId;
+            const DWORD dwMost = kLastPpdUserPaperId - kFirstPpdUserPaperId + 1;
             m_maxInputCount = static_cast<int>(pUserMax->dwMaxUserPapers < dwMost ? pUserMax->dwMaxUserPapers : dwMost);
         }
     }
     std::printf("CDlgCustom m_maxInputCount=%d,\n", m_maxInputCount);
 
-    m_nMaxPaperID = kLastModelPaperId;
+    m_nMaxPaperID = kFirstPpdUserPaperId - 1;
     m_paperID = pInfo != nullptr ? pInfo->psdm.dm.dmPaperSize : 0;
     m_bUpdating = 0xFFFF;
     m_rows.clear();
@@ -278,10 +279,11 @@ void CDlgCustom::FillList()
         if (row.nState == CUSTOMROW_DELETED) {
             continue;
         }
-        gchar* pszText = row.nUnit != 0 ? g_strdup_printf("%s %.1f x %.1f %s", row.szName, row.dWidth, row.dLength,
-                                                          UiText(0, IDS_MM))
-                                        : g_strdup_printf("%s %.2f x %.2f %s", row.szName, row.dWidth / kMMPerInch,
-                                                          row.dLength / kMMPerInch, UiText(0, IDS_INCH));
+        gchar* pszText =
+            row.nUnit != 0
+                ? g_strdup_printf("%s %.1f x %.1f %s", row.szName, row.dWidth, row.dLength, UiText(0, IDS_MM))
+                : g_strdup_printf("%s %.2f x %.2f %s", row.szName, row.dWidth / kMillimetresPerInch,
+                                  row.dLength / kMillimetresPerInch, UiText(0, IDS_INCH));
         m_pList->AddString(pszText, RowData(nRow), 0);
         g_free(pszText);
         ++nRow;
@@ -296,7 +298,7 @@ void CDlgCustom::UpdateButtons()
     const int bSelected = m_pList->GetCurSel() >= 0 ? 1 : 0;
     m_pBtnEdit->Enable(bSelected);
     m_pBtnDelete->Enable(bSelected);
-    m_pBtnNew->Enable(m_pList->GetCount() < m_maxInputCount && m_nMaxPaperID < kLastCustomPaperId ? 1 : 0);
+    m_pBtnNew->Enable(m_pList->GetCount() < m_maxInputCount && m_nMaxPaperID < kLastPpdUserPaperId ? 1 : 0);
     m_bUpdating = bWasUpdating;
 }
 
@@ -410,7 +412,7 @@ void CDlgCustom::AddPaperData(const char* pszName, int nUnit, double dWidth, dou
         g_free(pszOther);
     }
     g_free(pszFolded);
-    if (m_nMaxPaperID >= kLastCustomPaperId) {
+    if (m_nMaxPaperID >= kLastPpdUserPaperId) {
         return;  // no id left for the paper
     }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/WinTypes.h"
+#include "core/printerinfo/PaperIds.h"
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "gui/custompaper/PaperNameText.h"
 #include "gui/widgets/xDialog.h"
@@ -43,10 +44,6 @@ struct tagCUSTOMPAPERROW : tagCUSTOMPAPER {
     // time must succeed.
     int bInPpd;
 };
-
-// The first paper id after the model's own sizes, less one; the highest id a PPD choice can carry.
-inline constexpr int kLastModelPaperId = 456;
-inline constexpr int kLastCustomPaperId = 32767;
 
 class CDlgCustom : public xDialog {
 public:
@@ -96,7 +93,7 @@ private:
     WORD m_bUpdating = 0;
     std::vector<tagCUSTOMPAPERROW> m_rows;
     int m_iIndex = -1;
-    int m_nMaxPaperID = kLastModelPaperId;
+    int m_nMaxPaperID = kFirstPpdUserPaperId - 1;  // the highest id read; a new paper takes the next
     int m_paperID = 0;
     int m_bPaperDeleted = 0;
     int m_maxInputCount = 10;

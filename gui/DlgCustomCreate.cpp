@@ -3,7 +3,9 @@
 #include "core/dialog/DialogInfo.h"
 #include "core/model/SpcIds.h"
 #include "core/model/SpcPaperAnswers.h"
+#include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PrinterInfo.h"
+#include "core/settings/DevMode.h"
 #include "gui/custompaper/CustomPaperLines.h"
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "gui/widgets/xButton.h"
@@ -46,9 +48,6 @@ enum {
 // of a PPD line, "/" separates keyword and name, a double quote would end a quoted value.
 constexpr char kRefusedCharacters[] = "/ : \"";
 
-// dmMetric bit of millimetres.
-constexpr WORD kMetricBit = 0x2;
-
 // Positions of the limits in tagCUSTOMLIMITS::sLimits.
 enum {
     kMaxWidthMm = 0,
@@ -61,7 +60,7 @@ enum {
     kMinLengthDots = 7,
 };
 
-constexpr double kMMPerInch = 25.4;
+constexpr double kMillimetresPerInch = 25.4;
 
 // The model's limits of one axis in the shown unit: millimetres from 0.1 mm; inches in whole
 // hundredths from 1/600 inch, the maximum rounded down and the minimum up, so that a size shown
@@ -143,8 +142,8 @@ size_t CustomPaperNameRoom(const tagCUSTOMLIMITS* pLimits)
     // Every paper has lines in both units: the largest size of either range sets the room.
     const tagCUSTOMSIZERANGE mm = GetCustomSizeRange(pLimits, true);
     const tagCUSTOMSIZERANGE in = GetCustomSizeRange(pLimits, false);
-    const double dWidth = std::max(mm.dMaxWidth, in.dMaxWidth * kMMPerInch);
-    const double dLength = std::max(mm.dMaxLength, in.dMaxLength * kMMPerInch);
+    const double dWidth = std::max(mm.dMaxWidth, in.dMaxWidth * kMillimetresPerInch);
+    const double dLength = std::max(mm.dMaxLength, in.dMaxLength * kMillimetresPerInch);
     const size_t nSize = orv::LongestPaperSizeText(dWidth, dLength);
     const size_t nRoom = nSize < orv::kMaxChoiceTextBytes ? orv::kMaxChoiceTextBytes - nSize : 0;
     return std::min(nRoom, static_cast<size_t>(kCustomPaperNameMax));
@@ -261,7 +260,7 @@ void CDlgCustomCreate::OnInitDialog()
 {
     tagDIALOGINFO* pInfo = LoadedDialogInfo();
     if (m_nMode != CUSTOM_MODE_EDIT) {
-        m_MMMetric = pInfo != nullptr && (pInfo->psdm.priv.dmMetric & kMetricBit) != 0 ? 1 : 0;
+        m_MMMetric = pInfo != nullptr && (pInfo->psdm.priv.dmMetric & DMMETRIC_MM) != 0 ? 1 : 0;
     }
     std::printf("OnInitDialog m_MMMetric=%d \n", m_MMMetric);
     CPrinterInfo limitsInfo(pInfo != nullptr ? &pInfo->mh : nullptr, SPCID_CUSTOMSIZE, 0, 1);
@@ -333,7 +332,7 @@ void CDlgCustomCreate::UpdateLimits()
     SetRangeText(m_pWidthRange, dMinWidth, dMaxWidth);
     SetRangeText(m_pLengthRange, dMinLength, dMaxLength);
 
-    const double dScale = bMetric ? 1.0 : kMMPerInch;
+    const double dScale = bMetric ? 1.0 : kMillimetresPerInch;
     const double dWidth = Clamp(m_dWidth / dScale, dMinWidth, dMaxWidth);
     const double dLength = Clamp(m_dLength / dScale, dMinLength, dMaxLength);
     const unsigned int nDigits = bMetric ? 1 : 2;
@@ -422,7 +421,7 @@ void CDlgCustomCreate::OnNofityValueChanged(int nID)
     if (m_bUpdating != 0) {
         return;
     }
-    const double dScale = m_MMMetric != 0 ? 1.0 : kMMPerInch;
+    const double dScale = m_MMMetric != 0 ? 1.0 : kMillimetresPerInch;
     if (nID == IDC_CUSTOM_WIDTH) {
         m_dWidth = m_pWidth->GetValue() * dScale;
     } else if (nID == IDC_CUSTOM_LENGTH) {
@@ -466,7 +465,7 @@ void CDlgCustomCreate::OnEndDialog(int nResult)
         return;
     }
     // The spin buttons keep their values after their window is gone, within the limits shown.
-    const double dScale = m_MMMetric != 0 ? 1.0 : kMMPerInch;
+    const double dScale = m_MMMetric != 0 ? 1.0 : kMillimetresPerInch;
     m_dWidth = m_pWidth->GetValue() * dScale;
     m_dLength = m_pLength->GetValue() * dScale;
     std::printf("OnEndDialog (%s) \n", m_szName);

@@ -3,6 +3,7 @@
 #include "core/dialog/DialogInfo.h"
 #include "core/dialog/TrackDM.h"
 #include "core/printerinfo/PaperLookup.h"
+#include "core/settings/DevMode.h"
 #include "gui/LayoutDialogSupport.h"
 #include "gui/MainWin.h"
 #include "gui/widgets/xButton.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr WORD kSection = 700;
-constexpr WORD kLayoutFit = 8;
 constexpr WORD kStretch = 1;  // dmFittoPageRatio: 0 keeps the aspect ratio
 
 enum : WORD {
@@ -33,7 +33,7 @@ CDlgFitPage::CDlgFitPage(xWidget* pParent) : xDialog(pParent)
 {
     UpdatingGuard updating(m_bUpdating);
     StartLayoutDialog(this, kSection, &m_dm);
-    m_dm.priv.dmLayoutPrint = kLayoutFit;
+    m_dm.priv.dmLayoutPrint = DMLAYOUT_FIT;
 
     m_pRatioCheck = new xCheckBox(this, IDC_FIT_RATIO, UiText(kSection, IDS_KEEP_RATIO));
     m_pPicture = new xImage(IDI_FIT_STRETCHED, this, -1);

@@ -1,5 +1,6 @@
 #include "gui/DlgNup.h"
 
+#include "core/settings/DevMode.h"
 #include "gui/ComboTypes.h"
 #include "gui/LayoutDialogSupport.h"
 #include "gui/MainWin.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr WORD kSection = 750;
-constexpr WORD kLayoutNup = 1;
 
 enum : WORD {
     IDS_PAGES_PER_SHEET = 761,
@@ -67,7 +67,7 @@ CDlgNup::CDlgNup(xWidget* pParent) : xDialog(pParent)
 {
     UpdatingGuard updating(m_bUpdating);
     StartLayoutDialog(this, kSection, &m_dm);
-    m_dm.priv.dmLayoutPrint = kLayoutNup;
+    m_dm.priv.dmLayoutPrint = DMLAYOUT_NUP;
 
     m_pNupFrame = new xFrame(UiText(kSection, IDS_PAGES_PER_SHEET));
     m_pOrderFrame = new xFrame(UiText(kSection, IDS_PAGE_ORDER));
@@ -161,7 +161,7 @@ void CDlgNup::OnNofitySelectChanged(int nID)
 void CDlgNup::OnInitDialog()
 {
     UpdatingGuard updating(m_bUpdating);
-    m_dm.priv.dmLayoutPrint = kLayoutNup;
+    m_dm.priv.dmLayoutPrint = DMLAYOUT_NUP;
     if (CMainWin* pMain = GetMainWindow()) {
         pMain->FillComboFromTable(m_pBorderCombo, kBorderRows, G_N_ELEMENTS(kBorderRows));
     }

@@ -3,6 +3,7 @@
 #include "core/dialog/DialogInfo.h"
 #include "core/kinsoku/KinsokuList.h"
 #include "core/printerinfo/LayoutRules.h"
+#include "core/settings/DevMode.h"
 #include "gui/LayoutDialogSupport.h"
 #include "gui/LayoutLength.h"
 #include "gui/widgets/xButton.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr WORD kSection = 800;
-constexpr WORD kLayoutPoster = 4;
-constexpr WORD kMetricMM = 0x2;
 
 enum : WORD {
     IDS_STYLE = 811,
@@ -54,12 +53,12 @@ CDlgPoster::CDlgPoster(xWidget* pParent) : xDialog(pParent)
 {
     UpdatingGuard updating(m_bUpdating);
     StartLayoutDialog(this, kSection, &m_dm);
-    m_dm.priv.dmLayoutPrint = kLayoutPoster;
+    m_dm.priv.dmLayoutPrint = DMLAYOUT_POSTER;
 
     if (!IsPosterTilesValid(&m_dm)) {
         ResetPosterTiles(&m_dm.priv.dmPosterX, &m_dm.priv.dmPosterY);
     }
-    m_MMMetric = (m_dm.priv.dmMetric & kMetricMM) != 0 ? 1 : 0;
+    m_MMMetric = (m_dm.priv.dmMetric & DMMETRIC_MM) != 0 ? 1 : 0;
     m_mmInch.SetDpi(static_cast<SHORT>(m_dm.priv.dmUnitOfLayout));
     const bool bMM = m_MMMetric != 0;
     const double dMax = GetLoadedLayoutLengthMax(LayoutLength::Overlap, bMM);

@@ -3,6 +3,7 @@
 #include "core/dialog/DialogInfo.h"
 #include "core/printerinfo/LayoutRules.h"
 #include "core/printerinfo/ZoomRange.h"
+#include "core/settings/DevMode.h"
 #include "gui/LayoutDialogSupport.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr WORD kSection = 850;
-constexpr WORD kLayoutZoom = 16;
 constexpr int kFirstPositionImage = 2240;
 
 enum : WORD {
@@ -31,7 +31,7 @@ CDlgZoom::CDlgZoom(xWidget* pParent) : xDialog(pParent)
 {
     UpdatingGuard updating(m_bUpdating);
     StartLayoutDialog(this, kSection, &m_dm);
-    m_dm.priv.dmLayoutPrint = kLayoutZoom;
+    m_dm.priv.dmLayoutPrint = DMLAYOUT_ZOOM;
 
     m_pZoomLabel = NewFieldLabel(UiText(kSection, IDS_ZOOM), this);
     m_pZoomSpin = new xSpinButton(this, IDC_ZOOM_SCALE, 0, 25, 400, 1);

@@ -2,6 +2,7 @@
 
 #include "core/model/SpcFixedAnswers.h"
 #include "core/model/SpcIds.h"
+#include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "core/dialog/DialogInfo.h"
 #include "gui/widgets/xEntry.h"
@@ -80,7 +81,7 @@ void ShowLayoutLength(xSpinButton* pSpin, CMMInch* pConv, bool bMM, SHORT sStore
 SHORT LayoutLengthToUnits(SHORT sUnit, bool bMM, double dLength)
 {
     const double dUnit = sUnit > 0 ? sUnit : 600;
-    const double dUnits = std::floor((bMM ? dLength * dUnit / 25.4 : dLength * dUnit) + 0.5);
+    const double dUnits = std::floor((bMM ? dLength * dUnit / kMillimetresPerInch : dLength * dUnit) + 0.5);
     if (!(dUnits > 0.0)) {
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "core/kinsoku/KinsokuList.h"
 #include "core/model/ModelAnswer.h"
 #include "core/model/SpcIds.h"
+#include "core/printerinfo/PaperIds.h"
 #include "core/util/FileUtil.h"
 #include "core/util/SafeName.h"
 #include "gui/CompanionProgram.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr LONG kRctNameView = 1;
-constexpr WORD kLastStandardPaper = 455;
 constexpr SHORT kReviseDefaults = 1;
 constexpr SHORT kReviseRecord = 2;
 
@@ -292,7 +292,7 @@ void CLoadedQueue::CutCustomPapers()
         for (const auto& added : m_customPapers) {
             ours = ours || added.get() == next;
         }
-        if (ours || next->wValue > kLastStandardPaper) {
+        if (ours || next->wValue > kLastStandardPaperId) {
             node->pNext = nullptr;
             break;
         }

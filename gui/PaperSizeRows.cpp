@@ -5,7 +5,9 @@
 #include "core/model/SpcIds.h"
 #include "core/model/SpcPaperAnswers.h"
 #include "core/printerinfo/CustomSizes.h"
+#include "core/printerinfo/PaperIds.h"
 #include "core/printerinfo/PrinterInfo.h"
+#include "core/settings/DevMode.h"
 
 #include <strings.h>
 
@@ -13,17 +15,8 @@
 
 namespace {
 
-constexpr SHORT kFirstCustomPaper = 456;
 constexpr LONG kPaperRecordView = 4;
 constexpr LONG kCustomLimitsView = 1;
-constexpr WORD kLayoutNup = 1;
-constexpr WORD kLayoutBooklet = 2;
-
-constexpr DWORD kLayoutMayRotate = 0x1;
-constexpr DWORD kLayoutBookletAllowed = 0x2;
-constexpr DWORD kLayoutNoNup = 0x8;
-constexpr DWORD kDuplexFirstMode = 0x1;
-constexpr DWORD kDuplexSecondMode = 0x2;
 
 struct PaperFlags {
     DWORD layout;
@@ -34,7 +27,7 @@ struct PaperFlags {
 bool ReadPaperFlags(tagMODELHANDLE* handle, tagCUPSFUNC* cups, ppd_file_t* ppd, WORD paperId, const char* choiceKeyword,
                     PaperFlags* flags)
 {
-    if (paperId < kFirstCustomPaper) {
+    if (paperId < kFirstUserPaperId) {
         CPrinterInfo info(handle, SPCID_PAPERSIZE, static_cast<SHORT>(paperId), kPaperRecordView);
         const tagPAPERINFO* record = info.First<tagPAPERINFO>();
         if (record == nullptr) {
@@ -121,22 +114,23 @@ std::vector<PaperSizeRow> BuildPaperSizeRows(tagDIALOGINFO* info, const DRVDEVMO
             continue;
         }
         if (outputMode && !inputMode) {
-            if (pdm->priv.dmLayoutPrint == kLayoutNup && (flags.layout & kLayoutNoNup) != 0) {
+            if (pdm->priv.dmLayoutPrint == DMLAYOUT_NUP && (flags.layout & SPC_PAPER_LAYOUT_NO_NUP) != 0) {
                 continue;
             }
-            if (pdm->priv.dmLayoutPrint == kLayoutBooklet &&
-                !((flags.layout & kLayoutBookletAllowed) != 0 && (((flags.duplex & kDuplexFirstMode) != 0 && d1) ||
-                                                                  ((flags.duplex & kDuplexSecondMode) != 0 && d2)))) {
+            if (pdm->priv.dmLayoutPrint == DMLAYOUT_BOOKLET &&
+                !((flags.layout & SPC_PAPER_LAYOUT_BOOKLET) != 0 &&
+                  (((flags.duplex & SPC_PAPER_DUPLEX_METHOD0) != 0 && d1) ||
+                   ((flags.duplex & SPC_PAPER_DUPLEX_METHOD1) != 0 && d2)))) {
                 continue;
             }
-            if (pdm->priv.dmRotateOrient == 1 && (flags.layout & kLayoutMayRotate) == 0) {
+            if (pdm->priv.dmRotateOrient == 1 && (flags.layout & SPC_PAPER_LAYOUT_ROTATE) == 0) {
                 continue;
             }
         }
         if (IsPaperTooLarge(handle, static_cast<SHORT>(id)) != 0) {
             continue;
         }
-        if (id < kFirstCustomPaper) {
+        if (id < kFirstUserPaperId) {
             rows.push_back({choice->text, id});
         } else {
             rows.push_back({LocaliseCustomPaperUnit(choice->text, text ? text(kIdsUnitMm) : nullptr,

@@ -8,9 +8,12 @@
 #include "core/model/SpcPaperAnswers.h"
 #include "core/printerinfo/CustomSizes.h"
 #include "core/printerinfo/LayoutRules.h"
+#include "core/printerinfo/MMInch.h"
+#include "core/printerinfo/PaperIds.h"
 #include "core/printerinfo/PaperLookup.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "core/printerinfo/ZoomRange.h"
+#include "core/settings/DevMode.h"
 #include "gui/ComboTypes.h"
 #include "gui/DlgCustom.h"
 #include "gui/DlgBooklet.h"
@@ -77,17 +80,15 @@ struct LayoutToggle {
     WORD wName;
 };
 const LayoutToggle kLayouts[] = {
-    {0, 2200, 4400},   // None
-    {1, 2201, 4600},   // Pages per Sheet
-    {2, 2202, 4550},   // Booklet
-    {8, 2203, 4500},   // Fit to Output Paper Size
-    {16, 2204, 4450},  // Zoom
-    {4, 2205, 4650},   // Poster
+    {DMLAYOUT_NONE, 2200, 4400},     // None
+    {DMLAYOUT_NUP, 2201, 4600},      // Pages per Sheet
+    {DMLAYOUT_BOOKLET, 2202, 4550},  // Booklet
+    {DMLAYOUT_FIT, 2203, 4500},      // Fit to Output Paper Size
+    {DMLAYOUT_ZOOM, 2204, 4450},     // Zoom
+    {DMLAYOUT_POSTER, 2205, 4650},   // Poster
 };
 enum { TOGGLE_NONE = 0, TOGGLE_NUP = 1, TOGGLE_BOOKLET = 2, TOGGLE_FIT = 3, TOGGLE_ZOOM = 4, TOGGLE_POSTER = 5 };
 
-// Paper ids above this are the queue's custom papers.
-constexpr SHORT kLastStandardPaper = 455;
 // The size an output paper above 455 gets when the PPD no longer holds it: A4, in 0.1 mm.
 constexpr SHORT kFallbackOutputWidth = 2100;
 constexpr SHORT kFallbackOutputLength = 2970;
@@ -154,7 +155,7 @@ unsigned short DuplexIconCallback(long lValue, void* pContext)
     SHORT sOrientation = pdm->dm.dmOrientation;
     const WORD wLayout = pdm->priv.dmLayoutPrint;
     const SHORT sNup = pdm->priv.dmNup;
-    if (wLayout == 2 || (wLayout == 1 && (sNup == 2 || sNup == 6 || sNup == 8))) {
+    if (wLayout == DMLAYOUT_BOOKLET || (wLayout == DMLAYOUT_NUP && (sNup == 2 || sNup == 6 || sNup == 8))) {
         if (sOrientation == 1) {
             sOrientation = 2;
         } else if (sOrientation == 2) {
@@ -182,7 +183,7 @@ unsigned short DuplexIconCallback(long lValue, void* pContext)
 WORD DuplexMarginDots(double dLength, bool bMM, SHORT sDpi)
 {
     const double dpi = sDpi > 0 ? sDpi : 600;
-    const double dots = std::floor((bMM ? dLength * dpi / 25.4 : dLength * dpi) + 0.5);
+    const double dots = std::floor((bMM ? dLength * dpi / kMillimetresPerInch : dLength * dpi) + 0.5);
     if (!(dots > 0.0)) {
         return 0;
     }
@@ -321,7 +322,7 @@ void CTabBasic::PrepareMarginSpin()
     // No longer than the field can hold at the layout resolution, so what is shown is what is
     // stored.
     const double dDpi = LayoutDpi(pInfo->psdm.priv.dmUnitOfLayout);
-    const double dFieldMax = m_bMetric != 0 ? 65535.0 * 25.4 / dDpi : 65535.0 / dDpi;
+    const double dFieldMax = m_bMetric != 0 ? 65535.0 * kMillimetresPerInch / dDpi : 65535.0 / dDpi;
     dMax = std::min(dMax, dFieldMax);
 
     m_pMarginSpin->SetDigits(m_bMetric != 0 ? 0 : 1);
@@ -360,7 +361,7 @@ void CTabBasic::OnInitPage()
     m_bPoster = (pdm->priv.dmFieldsExtra2 & DMX2_POSTER) != 0 ? -1 : 0;
     m_bCustomPaper = pMd != nullptr && pMd->HasCapability21() != 0 ? 1 : 0;
     m_bMarginByChoice = pMd != nullptr && pMd->HasDuplexBit8() != 0 ? -1 : 0;
-    m_bMetric = (pdm->priv.dmMetric & 0x2) != 0 ? 1 : 0;
+    m_bMetric = (pdm->priv.dmMetric & DMMETRIC_MM) != 0 ? 1 : 0;
     m_Margin.SetDpi(static_cast<SHORT>(pdm->priv.dmUnitOfLayout));
 
     // A model resource file may word the labels its own way.
@@ -588,7 +589,7 @@ void CTabBasic::OnNofitySelectChanged(int nID)
         pdm->dm.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
         SHORT sWidth = 0;
         SHORT sLength = 0;
-        if (lValue > kLastStandardPaper && FindCustomPaperSize(static_cast<int>(lValue), &sWidth, &sLength)) {
+        if (lValue > kLastStandardPaperId && FindCustomPaperSize(static_cast<int>(lValue), &sWidth, &sLength)) {
             pdm->dm.dmPaperLength = sLength;
             pdm->dm.dmPaperWidth = sWidth;
         }
@@ -614,12 +615,12 @@ void CTabBasic::OnNofitySelectChanged(int nID)
     case IDC_BASIC_OUTPUTPAPER: {
         const long lValue = RowValue(m_pOutputCombo->GetCurSelData());
         pdm->priv.dmOutputPaperSize = static_cast<SHORT>(lValue);
-        if (lValue != 0 && pdm->priv.dmLayoutPrint == 0) {
-            pdm->priv.dmLayoutPrint = 8;
-        } else if (lValue == 0 && pdm->priv.dmLayoutPrint == 8) {
-            pdm->priv.dmLayoutPrint = 0;
+        if (lValue != 0 && pdm->priv.dmLayoutPrint == DMLAYOUT_NONE) {
+            pdm->priv.dmLayoutPrint = DMLAYOUT_FIT;
+        } else if (lValue == 0 && pdm->priv.dmLayoutPrint == DMLAYOUT_FIT) {
+            pdm->priv.dmLayoutPrint = DMLAYOUT_NONE;
         }
-        if (lValue > kLastStandardPaper) {
+        if (lValue > kLastStandardPaperId) {
             SetCustomOutputPaperSize(pdm);
         }
         ClampZoom(pInfo);
@@ -717,9 +718,9 @@ void CTabBasic::OnNofityBtnClicked(int nID)
     DRVDEVMODE* pdm = &pInfo->psdm;
     const WORD wOldLayout = pdm->priv.dmLayoutPrint;
     if (nID == IDC_BASIC_LAYOUT_NONE) {
-        SelectLayout(0);
-        if (wOldLayout != 0) {
-            pdm->priv.dmLayoutPrint = 0;
+        SelectLayout(DMLAYOUT_NONE);
+        if (wOldLayout != DMLAYOUT_NONE) {
+            pdm->priv.dmLayoutPrint = DMLAYOUT_NONE;
             pdm->priv.dmOutputPaperSize = 0;
             AfterChange();
         }
@@ -742,7 +743,7 @@ void CTabBasic::OnNofityBtnClicked(int nID)
     const int nLayout = kLayouts[nID - IDC_BASIC_LAYOUT_NONE].wLayout;
     SelectLayout(nLayout);
     if (RunLayoutDialog(nLayout) == IDOK) {
-        if (pdm->priv.dmOutputPaperSize > kLastStandardPaper) {
+        if (pdm->priv.dmOutputPaperSize > kLastStandardPaperId) {
             SetCustomOutputPaperSize(pdm);
         }
         AfterChange();

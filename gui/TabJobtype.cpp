@@ -45,9 +45,9 @@ constexpr int kKindFallbackOrder[] = {2, 3, 1, 4, 5};
 // print for every other value but secure print, which the caller names.
 WORD JobKindNameId(WORD wKind)
 {
-    return wKind == kJobSpoolMailbox         ? IDS_JOBKIND_MAILBOX
-           : wKind == kJobSpoolSecureMailbox ? IDS_JOBKIND_SECUREMAILBOX
-                                             : IDS_JOBKIND_OTHER;
+    return wKind == DMJOBSPOOL_MAILBOX          ? IDS_JOBKIND_MAILBOX
+           : wKind == DMJOBSPOOL_SECURE_MAILBOX ? IDS_JOBKIND_SECUREMAILBOX
+                                                : IDS_JOBKIND_OTHER;
 }
 
 // A control's text as plain words: a mnemonic written after the words, "(_S)" as Japanese texts
@@ -275,8 +275,8 @@ void CTabJobtype::ProbeFlags()
     m_bKind3Flagged = Flag((dwExtra1 & DMX1_JOBKIND3) != 0);
     m_bDeptFeature = Flag((dwExtra1 & DMX1_DEPT_CODE) != 0);
     m_bJobInfoFeature = Flag(pInfo->pMdUtil != nullptr && pInfo->pMdUtil->HasCapability79Bits0to2() != 0);
-    for (SHORT sKind : {kJobSpoolMailbox, kJobSpoolSecureMailbox}) {
-        const WORD bFlagged = sKind == kJobSpoolMailbox ? m_bKind2Flagged : m_bKind3Flagged;
+    for (SHORT sKind : {DMJOBSPOOL_MAILBOX, DMJOBSPOOL_SECURE_MAILBOX}) {
+        const WORD bFlagged = sKind == DMJOBSPOOL_MAILBOX ? m_bKind2Flagged : m_bKind3Flagged;
         tagJOBSPOOLINFO info;
         if (bFlagged != 0 && GetJobSpoolInfo(&pInfo->mh, sKind, &info) != 0) {
             m_wUserIdRows |= static_cast<WORD>(info.sEnabled1);
@@ -387,7 +387,7 @@ void CTabJobtype::OnInitPage()
         m_pJobName->SetMaxLength(kJobNameMax);
     }
     m_pDeptFrame->Show(m_bDeptFeature);
-    m_wRememberedKind = kJobSpoolMailbox;
+    m_wRememberedKind = DMJOBSPOOL_MAILBOX;
     // The department code is never shown, whatever the model's flags say.
     m_pDeptCode->SetPassword(-1);
     m_pDeptCode->SetInvisibleChar(kInvisibleChar);
@@ -442,8 +442,8 @@ void CTabJobtype::UpdateDescription()
         return;
     }
     // Secure print is named by the text of its own check, shown without the check's mnemonic.
-    const std::string name = wKind == kJobSpoolSecurePrint ? TextWithoutMnemonic(UiText(0, IDS_JOB_SECUREPRINT))
-                                                           : UiText(0, JobKindNameId(wKind));
+    const std::string name = wKind == DMJOBSPOOL_SECURE_PRINT ? TextWithoutMnemonic(UiText(0, IDS_JOB_SECUREPRINT))
+                                                              : UiText(0, JobKindNameId(wKind));
     // Without a name the label is emptied: the text of the kind shown before would be wrong now.
     if (name.empty()) {
         m_pDescription->SetText("");
@@ -468,18 +468,18 @@ void CTabJobtype::UpdateStatus()
     m_bUpdating = 0xFFFF;
     PRIVDM& priv = pInfo->psdm.priv;
     UpdateKindRows();
-    const bool bOn = priv.dmJobSpool != kJobSpoolNone;
+    const bool bOn = priv.dmJobSpool != DMJOBSPOOL_NONE;
     m_pJobTypeCheck->SetCheck(bOn);
     m_pJobTypeFrame->EnableChild(bOn);
     if (bOn) {
-        m_pMailbox->Enable(IsKindAvailable(kJobSpoolMailbox));
-        m_pSecureMailbox->Enable(IsKindAvailable(kJobSpoolSecureMailbox));
+        m_pMailbox->Enable(IsKindAvailable(DMJOBSPOOL_MAILBOX));
+        m_pSecureMailbox->Enable(IsKindAvailable(DMJOBSPOOL_SECURE_MAILBOX));
     }
     UpdateDescription();
-    m_pMailbox->SetCheckSilently(priv.dmJobSpool == kJobSpoolMailbox);
-    m_pSecureMailbox->SetCheckSilently(priv.dmJobSpool == kJobSpoolSecureMailbox);
+    m_pMailbox->SetCheckSilently(priv.dmJobSpool == DMJOBSPOOL_MAILBOX);
+    m_pSecureMailbox->SetCheckSilently(priv.dmJobSpool == DMJOBSPOOL_SECURE_MAILBOX);
     if (m_bSecurePrint != 0) {
-        m_pSecureCheck->SetCheck(priv.dmJobSpool == kJobSpoolSecurePrint);
+        m_pSecureCheck->SetCheck(priv.dmJobSpool == DMJOBSPOOL_SECURE_PRINT);
     }
     m_pDeptFrame->Enable((priv.dmUseDeptCode & 0x1) != 0 && m_bDeptFrame != 0);
 
@@ -512,7 +512,7 @@ WORD CTabJobtype::KindToSwitchOn() const
     }
     // No kind the printer can take: the job stays a normal one rather than asking for a kind the
     // printer, as installed, does not offer.
-    return kJobSpoolNone;
+    return DMJOBSPOOL_NONE;
 }
 
 void CTabJobtype::OnNofityBtnClicked(int nID)
@@ -524,19 +524,19 @@ void CTabJobtype::OnNofityBtnClicked(int nID)
     PRIVDM& priv = pInfo->psdm.priv;
     switch (nID) {
     case IDC_JOB_MAILBOX:
-        priv.dmJobSpool = kJobSpoolMailbox;
-        m_wRememberedKind = kJobSpoolMailbox;
+        priv.dmJobSpool = DMJOBSPOOL_MAILBOX;
+        m_wRememberedKind = DMJOBSPOOL_MAILBOX;
         break;
     case IDC_JOB_SECUREMAILBOX:
-        priv.dmJobSpool = kJobSpoolSecureMailbox;
-        m_wRememberedKind = kJobSpoolSecureMailbox;
+        priv.dmJobSpool = DMJOBSPOOL_SECURE_MAILBOX;
+        m_wRememberedKind = DMJOBSPOOL_SECURE_MAILBOX;
         break;
     case IDC_JOB_SECUREPRINT:
-        priv.dmJobSpool = priv.dmJobSpool == kJobSpoolSecurePrint ? kJobSpoolNone : kJobSpoolSecurePrint;
+        priv.dmJobSpool = priv.dmJobSpool == DMJOBSPOOL_SECURE_PRINT ? DMJOBSPOOL_NONE : DMJOBSPOOL_SECURE_PRINT;
         m_wRememberedKind = priv.dmJobSpool;
         break;
     case IDC_JOB_TYPE:
-        priv.dmJobSpool = m_pJobTypeCheck->GetCheck() != 0 ? KindToSwitchOn() : kJobSpoolNone;
+        priv.dmJobSpool = m_pJobTypeCheck->GetCheck() != 0 ? KindToSwitchOn() : DMJOBSPOOL_NONE;
         break;
     default:
         return;

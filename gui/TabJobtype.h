@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/WinTypes.h"
+#include "core/settings/DevMode.h"
 #include "core/settings/EntryTextRule.h"
 #include "gui/widgets/xTabBase.h"
 
@@ -54,12 +55,6 @@ enum {
     IDS_JOB_SECUREPRINT = 6207,
     IDS_JOB_DEPTCODE_MISSING = 6234,
 };
-
-// Values of PRIVDM.dmJobSpool.
-inline constexpr WORD kJobSpoolNone = 0;
-inline constexpr WORD kJobSpoolMailbox = 2;
-inline constexpr WORD kJobSpoolSecureMailbox = 3;
-inline constexpr WORD kJobSpoolSecurePrint = 6;
 
 class CTabJobtype : public xTabBase {
 public:
@@ -143,7 +138,7 @@ private:
     WORD m_bJobInfoFeature = 0;
     WORD m_wUserIdRows = 0;
     WORD m_wPasswordRows = 0;
-    WORD m_wRememberedKind = kJobSpoolMailbox;
+    WORD m_wRememberedKind = DMJOBSPOOL_MAILBOX;
     WORD m_bSecurePrint = 0;
     // The model's rule for the department code, which the entry and CheckDeptCode apply.
     tagENTRYTEXTRULE m_DeptRule{};

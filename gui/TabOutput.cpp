@@ -33,7 +33,6 @@ constexpr int kCopiesMaxChars = 3;
 // Model data the page asks.
 constexpr LONG kSortBitGroupsView = 1;
 constexpr DWORD kSortBitGroups[] = {0x3, 0xC, 0x30};
-constexpr DWORD kPrintFeatureDriverCopies = 0x4;
 constexpr DWORD kBlankPagesOffered = 0x1;
 
 // Validity bits of the settings record that make a row apply.
@@ -259,7 +258,7 @@ void CTabOutput::ProbeCapabilities(tagDIALOGINFO* pInfo)
     tagFEATURERECORD features;
     tagFLAGVALUE blankPages;
     if (FirstModelRecord(pInfo, SPCID_PRINTFEATURES, 1, &features) &&
-        (features.dwFlags & kPrintFeatureDriverCopies) != 0) {
+        (features.dwFlags & SPC_FEATURE_DRIVER_COPIES) != 0) {
         m_bOptions = -1;
     } else if (FirstModelRecord(pInfo, SPCID_BLANKPAGES, 1, &blankPages) &&
                (blankPages.dwFlags & kBlankPagesOffered) != 0) {

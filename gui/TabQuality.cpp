@@ -6,6 +6,7 @@
 #include "core/printerinfo/LayoutRules.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "core/model/SpcListAnswers.h"
+#include "core/settings/DevMode.h"
 #include "gui/MainWin.h"
 #include "gui/dlgcoloradj/DlgColorAdj.h"
 #include "gui/widgets/xButton.h"
@@ -40,8 +41,6 @@ constexpr SHORT kItemQuality = 34;
 constexpr SHORT kItemTonerSave = 35;
 constexpr SHORT kItemContrastAllowed = 42;
 
-constexpr SHORT kColorModeMono = 1;
-constexpr SHORT kColorModePhoto = 3;
 constexpr SHORT kPrintStyleColorMatch = 3;
 
 // The one colour management row: brightness adjustment in monochrome, device colour otherwise.
@@ -50,7 +49,7 @@ const tagCOMBOITEM kColorManagement[] = {{5112, 0}};
 
 DWORD ColorMatchFor(const DRVDEVMODE& dm)
 {
-    return dm.priv.dmColor != kColorModeMono && dm.priv.dmPrintStyle == kPrintStyleColorMatch ? 2 : 1;
+    return dm.priv.dmColor != DMCOLORMODE_MONO && dm.priv.dmPrintStyle == kPrintStyleColorMatch ? 2 : 1;
 }
 
 }  // namespace
@@ -275,7 +274,7 @@ void CTabQuality::UpdateStatus()
         pMain->FillComboFromPpdOption(m_pColorMode, nullptr, "ColorMode", nullptr, &CTabQuality::ColorModeImage,
                                       nullptr);
         m_pColorMode->SelectItemData(RowData(priv.dmColor));
-        const bool mono = priv.dmColor == kColorModeMono;
+        const bool mono = priv.dmColor == DMCOLORMODE_MONO;
         pMain->FillComboFromTable(m_pColorManage, mono ? kMonoManagement : kColorManagement, 1);
         m_pColorManage->SelectItemData(RowData(mono ? priv.dmColorManagement : priv.dmPrintStyle));
     }
@@ -352,13 +351,13 @@ void CTabQuality::OnNofitySelectChanged(int nID)
     switch (nID) {
     case IDC_QUALITY_COLORMODE:
         priv.dmColor = static_cast<SHORT>(lValue);
-        if (priv.dmColor == kColorModeMono) {
+        if (priv.dmColor == DMCOLORMODE_MONO) {
             priv.dmColorManagement = 1;
             dm.dm.dmICMMethod = 1;
         } else {
             priv.dmColorManagement = 0;
             // Colour management of the photo mode and of a change from monochrome starts over.
-            if (m_sLastColorMode == kColorModeMono || priv.dmColor == kColorModePhoto) {
+            if (m_sLastColorMode == DMCOLORMODE_MONO || priv.dmColor == DMCOLORMODE_PHOTO) {
                 priv.dmPrintStyle = 0;
             }
             dm.dm.dmICMMethod = ColorMatchFor(dm);
@@ -366,7 +365,7 @@ void CTabQuality::OnNofitySelectChanged(int nID)
         m_sLastColorMode = priv.dmColor;
         break;
     case IDC_QUALITY_COLORMANAGE:
-        if (priv.dmColor == kColorModeMono) {
+        if (priv.dmColor == DMCOLORMODE_MONO) {
             priv.dmColorManagement = static_cast<WORD>(lValue);
         } else {
             priv.dmPrintStyle = static_cast<SHORT>(lValue);

@@ -2,6 +2,8 @@
 
 #include "core/codec/CupsKeys.h"
 #include "core/codec/PpdChoiceId.h"
+#include "core/printerinfo/PaperIds.h"
+#include "core/settings/DevMode.h"
 
 #include <strings.h>
 
@@ -61,12 +63,6 @@ CupsKey FindKey(const char* key)
 
 // dmFields bits the paper-size key sets besides DM_PAPERSIZE for a custom paper.
 constexpr DWORD kCustomPaperFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
-// Paper ids above this are user-defined sizes that carry their own width and length.
-constexpr long kLastStandardPaperId = 455;
-
-constexpr WORD kLayoutNup = 0x1;
-constexpr WORD kLayoutBooklet = 0x2;
-constexpr WORD kLayoutPoster = 0x4;
 
 bool HasPpd(const tagMODELHANDLE* handle)
 {
@@ -274,7 +270,7 @@ void SetValue(tagMODELHANDLE* handle, DRVDEVMODE& dm, CupsKey key, const char* k
     case kNumberUp: {
         long n = DecimalOf(value);
         if (n == 2 || n == 4 || n == 6 || n == 9 || n == 16) {
-            priv.dmLayoutPrint |= kLayoutNup;
+            priv.dmLayoutPrint |= DMLAYOUT_NUP;
             priv.dmNup = static_cast<SHORT>(n);
         }
         break;
@@ -303,7 +299,7 @@ void SetValue(tagMODELHANDLE* handle, DRVDEVMODE& dm, CupsKey key, const char* k
     case kBookletBinding:
         if (lookup.found && (lookup.number == 1 || lookup.number == 2)) {
             priv.dmBookletBinding = static_cast<SHORT>(lookup.number);
-            priv.dmLayoutPrint |= kLayoutBooklet;
+            priv.dmLayoutPrint |= DMLAYOUT_BOOKLET;
         }
         break;
     case kBookletUnit:
@@ -324,7 +320,7 @@ void SetValue(tagMODELHANDLE* handle, DRVDEVMODE& dm, CupsKey key, const char* k
             priv.dmPosterX = ClampToShort(across);
             priv.dmPosterY = ClampToShort(down);
             if (across > 1 || down > 1) {
-                priv.dmLayoutPrint |= kLayoutPoster;
+                priv.dmLayoutPrint |= DMLAYOUT_POSTER;
             }
         }
         break;
@@ -407,17 +403,17 @@ bool Has(DWORD word, DWORD bits)
 
 bool NupActive(const DRVDEVMODE& dm)
 {
-    return Has(dm.priv.dmFieldsExtra2, DMX2_NUP) && (dm.priv.dmLayoutPrint & kLayoutNup) != 0;
+    return Has(dm.priv.dmFieldsExtra2, DMX2_NUP) && (dm.priv.dmLayoutPrint & DMLAYOUT_NUP) != 0;
 }
 
 bool BookletActive(const DRVDEVMODE& dm)
 {
-    return Has(dm.priv.dmFieldsExtra2, DMX2_BOOKLET) && (dm.priv.dmLayoutPrint & kLayoutBooklet) != 0;
+    return Has(dm.priv.dmFieldsExtra2, DMX2_BOOKLET) && (dm.priv.dmLayoutPrint & DMLAYOUT_BOOKLET) != 0;
 }
 
 bool PosterActive(const DRVDEVMODE& dm)
 {
-    return Has(dm.priv.dmFieldsExtra2, DMX2_POSTER) && (dm.priv.dmLayoutPrint & kLayoutPoster) != 0;
+    return Has(dm.priv.dmFieldsExtra2, DMX2_POSTER) && (dm.priv.dmLayoutPrint & DMLAYOUT_POSTER) != 0;
 }
 
 const char* NupLayoutWord(const DRVDEVMODE& dm)

@@ -12,6 +12,7 @@
 #include "core/printerinfo/PaperLookup.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "core/printerinfo/UserPaper.h"
+#include "core/settings/DevMode.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,6 @@ constexpr SHORT kItemMedia = 2;
 constexpr SHORT kItemSource = 3;
 constexpr SHORT kItemDuplex = 22;
 constexpr SHORT kItemSort = 9;
-constexpr WORD kMetricUnits = 0x2;
 constexpr DWORD kCustomSizeFields = 0x4 | 0x8;  // dmPaperLength, dmPaperWidth
 
 bool HasValidSizes(const DRVDEVMODE* pdm)
@@ -42,7 +42,7 @@ void ReplaceForbiddenPaper(tagDIALOGINFO* p, DRVDEVMODE* pInput)
     if (p->pKinsokuList == nullptr || sPaper > kLastStandardPaperId ||
         !p->pKinsokuList->IsValueDisabled(kItemPaper, sPaper))
         return;
-    const SHORT sDefault = GetDefaultPaperId(&p->mh, (pInput->priv.dmMetric & kMetricUnits) != 0);
+    const SHORT sDefault = GetDefaultPaperId(&p->mh, (pInput->priv.dmMetric & DMMETRIC_MM) != 0);
     pInput->dm.dmPaperSize = sDefault;
     pInput->dm.dmFields &= ~kCustomSizeFields;
     GetPaperSizeById(&p->mh, sDefault, &pInput->dm.dmPaperWidth, &pInput->dm.dmPaperLength);

@@ -9,6 +9,7 @@
 #include "core/printerinfo/PaperLookup.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "core/printerinfo/ZoomRange.h"
+#include "core/settings/DevMode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr DWORD kWatermarkLayerFlag = 0x400;
-constexpr WORD kMetricUnits = 0x2;
-constexpr LONG kDefaultDpi = 600;
 // Largest binding margins without the model's own: 50 mm and 2 inches.
 constexpr LONG kDefaultMetricLimit = 500;  // 0.1 mm
 constexpr LONG kDefaultInchLimit = 200;    // 1/100 inch
@@ -41,12 +40,12 @@ bool GetDuplexMargins(const tagMODELHANDLE* pHandle, tagDUPLEXMARGINS* pMargins)
 
 LONG LayoutDpi(const DRVDEVMODE* pdm)
 {
-    return pdm->priv.dmUnitOfLayout < 1 ? kDefaultDpi : pdm->priv.dmUnitOfLayout;
+    return pdm->priv.dmUnitOfLayout < 1 ? kFallbackDpi : pdm->priv.dmUnitOfLayout;
 }
 
 bool IsMetric(const DRVDEVMODE* pdm)
 {
-    return (pdm->priv.dmMetric & kMetricUnits) != 0;
+    return (pdm->priv.dmMetric & DMMETRIC_MM) != 0;
 }
 
 // The model's default binding margin in the record's layout unit, within [0, limit].

@@ -12,7 +12,7 @@ inline constexpr int REVISE_MODE_REVISE = 2;
 
 // The largest binding margin (dmDuplexMargin) the revise step allows, in 1/dmUnitOfLayout inch
 // (600 when the unit is unset): the model's limit (capability 25 view 4, 50 mm or 2 inches without
-// it) in the record's units (dmMetric bit 0x2). Never below 0.
+// it) in the record's units (DMMETRIC_MM of dmMetric). Never below 0.
 LONG GetDuplexMarginLimit(const tagMODELHANDLE* pHandle, const DRVDEVMODE* pdm);
 
 // -1 when done; 0 without a context, its model handle or a record.

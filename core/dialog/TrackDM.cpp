@@ -1,6 +1,7 @@
 // The change tracker's follow-up changes.
 #include "core/dialog/TrackDM.h"
 
+#include "core/kinsoku/KinsokuIds.h"
 #include "core/kinsoku/KinsokuList.h"
 #include "core/mdutil/MdUtil.h"
 #include "core/model/SpcIds.h"
@@ -10,16 +11,10 @@
 #include "core/printerinfo/PaperIds.h"
 #include "core/printerinfo/PaperLookup.h"
 #include "core/printerinfo/PrinterInfo.h"
+#include "core/settings/DevMode.h"
 
 namespace {
 
-constexpr SHORT kItemDuplexOption = 21;
-constexpr SHORT kItemAllTextBlack = 41;
-constexpr SHORT kKeyPaperClass = 205;
-constexpr SHORT kKeyMedia = 208;
-constexpr SHORT kKeySource = 209;
-constexpr SHORT kKeyHalftone = 239;
-constexpr WORD kLayoutBooklet = 2;
 constexpr DWORD kMediaFollows = 0x2;   // the paper's default media goes with it
 constexpr DWORD kSourceFollows = 0x4;  // the paper's (or media's) default tray goes with it
 
@@ -119,10 +114,11 @@ bool CTrackDM::ReleaseDuplexOption(DRVDEVMODE* pdm, SHORT sKey, LONG lOld, LONG 
 {
     if (m_pKinsokuList == nullptr || m_pMdUtil == nullptr)
         return false;
-    if (!m_pKinsokuList->IsForbiddenByKeyValue(kItemDuplexOption, 0, sKey, lOld) ||
-        m_pKinsokuList->IsForbiddenByKeyValue(kItemDuplexOption, 0, sKey, lNew))
+    if (!m_pKinsokuList->IsForbiddenByKeyValue(KINSOKU_ITEM_DUPLEX_OPTION, 0, sKey, lOld) ||
+        m_pKinsokuList->IsForbiddenByKeyValue(KINSOKU_ITEM_DUPLEX_OPTION, 0, sKey, lNew))
         return false;
-    if (m_pKinsokuList->GetForbiddingKeys(kItemDuplexOption, 0, nullptr, 0) > 1 || !m_pMdUtil->IsDuplexAvailable())
+    if (m_pKinsokuList->GetForbiddingKeys(KINSOKU_ITEM_DUPLEX_OPTION, 0, nullptr, 0) > 1 ||
+        !m_pMdUtil->IsDuplexAvailable())
         return false;
     pdm->priv.dmDuplexOption = 0;
     return true;
@@ -152,7 +148,7 @@ bool CTrackDM::FollowPaper(DRVDEVMODE* pdm)
             RunKinsoku(pdm);
         }
     }
-    if (ReleaseDuplexOption(pdm, kKeyPaperClass, m_snapshot.sPaperId, sNewPaper)) {
+    if (ReleaseDuplexOption(pdm, KINSOKU_KEY_PAPER_CLASS, m_snapshot.sPaperId, sNewPaper)) {
         changed = true;
         RunKinsoku(pdm);
     }
@@ -171,7 +167,7 @@ bool CTrackDM::FollowMedia(DRVDEVMODE* pdm)
         changed = true;
         RunKinsoku(pdm);
     }
-    if (ReleaseDuplexOption(pdm, kKeyMedia, static_cast<LONG>(m_snapshot.dwMediaType),
+    if (ReleaseDuplexOption(pdm, KINSOKU_KEY_MEDIA, static_cast<LONG>(m_snapshot.dwMediaType),
                             static_cast<LONG>(pdm->dm.dmMediaType))) {
         changed = true;
         RunKinsoku(pdm);
@@ -181,7 +177,7 @@ bool CTrackDM::FollowMedia(DRVDEVMODE* pdm)
 
 bool CTrackDM::FollowSource(DRVDEVMODE* pdm)
 {
-    if (!ReleaseDuplexOption(pdm, kKeySource, m_snapshot.sDefaultSource, pdm->dm.dmDefaultSource))
+    if (!ReleaseDuplexOption(pdm, KINSOKU_KEY_SOURCE, m_snapshot.sDefaultSource, pdm->dm.dmDefaultSource))
         return false;
     RunKinsoku(pdm);
     return true;
@@ -201,7 +197,7 @@ SHORT CTrackDM::OnDevmodeChanged(DRVDEVMODE* pdm)
     if (pdm->dm.dmDefaultSource != m_snapshot.sDefaultSource)
         changed = FollowSource(pdm) || changed;
 
-    if (m_snapshot.wLayoutPrint == kLayoutBooklet && pdm->priv.dmLayoutPrint != kLayoutBooklet) {
+    if (m_snapshot.wLayoutPrint == DMLAYOUT_BOOKLET && pdm->priv.dmLayoutPrint != DMLAYOUT_BOOKLET) {
         pdm->dm.dmDuplex = 1;
         pdm->priv.dmExtraFlag &= ~1u;
         changed = true;
@@ -209,8 +205,10 @@ SHORT CTrackDM::OnDevmodeChanged(DRVDEVMODE* pdm)
     }
 
     if (pdm->priv.dmHalftone != m_snapshot.wHalftone && m_pKinsokuList != nullptr &&
-        m_pKinsokuList->IsForbiddenByKeyValue(kItemAllTextBlack, 0, kKeyHalftone, m_snapshot.wHalftone) &&
-        !m_pKinsokuList->IsForbiddenByKeyValue(kItemAllTextBlack, 0, kKeyHalftone, pdm->priv.dmHalftone)) {
+        m_pKinsokuList->IsForbiddenByKeyValue(KINSOKU_ITEM_ALL_TEXT_BLACK, 0, KINSOKU_KEY_HALFTONE,
+                                              m_snapshot.wHalftone) &&
+        !m_pKinsokuList->IsForbiddenByKeyValue(KINSOKU_ITEM_ALL_TEXT_BLACK, 0, KINSOKU_KEY_HALFTONE,
+                                               pdm->priv.dmHalftone)) {
         pdm->priv.dmAllTextBlack = 0;
         changed = true;
         RunKinsoku(pdm);

@@ -2,13 +2,11 @@
 
 #include "core/kinsoku/KinsokuIds.h"
 #include "core/kinsoku/ModelRules.h"
+#include "core/settings/DevMode.h"
 
 #include <vector>
 
 namespace {
-
-constexpr LONG kPortrait = 1;
-constexpr LONG kLandscape = 2;
 
 // The staple positions one byte of a staple flag word allows: 0 unless bit 7, then 1-6 for
 // bits 0-5.
@@ -210,10 +208,10 @@ SHORT bPaperPositionRules(CKinsokuItem* pItem, SHORT sKey, LONG lPaperClass, DWO
         return -1;
     }
     for (LONG s : PortraitValues(*pParts, dwFlags)) {
-        pItem->AddAllowedValue(sKey, lPaperClass + (kPortrait << 24) + (s << 16), lX);
+        pItem->AddAllowedValue(sKey, lPaperClass + (DMORIENT_PORTRAIT << 24) + (s << 16), lX);
     }
     for (LONG s : LandscapeValues(*pParts, dwFlags)) {
-        pItem->AddAllowedValue(sKey, lPaperClass + (kLandscape << 24) + (s << 16), lX);
+        pItem->AddAllowedValue(sKey, lPaperClass + (DMORIENT_LANDSCAPE << 24) + (s << 16), lX);
     }
     return -1;
 }

@@ -10,13 +10,11 @@
 #include "core/kinsoku/RuleAnswers.h"
 #include "core/model/SpcFinishAnswers.h"
 #include "core/model/SpcIds.h"
+#include "core/settings/DevMode.h"
 
 namespace {
 
 constexpr SHORT kNoFinisherItem = 99;
-
-constexpr LONG kPosterOn = 4;
-constexpr LONG kBookletOn = 2;
 
 // Row conditions: what the installed finisher has and how the model lays out its positions.
 constexpr DWORD kNeedsPuncher = 0x1;
@@ -342,7 +340,7 @@ void CMdUtilM2::vFinisherRules(CKinsokuList* pList, const tagINSTALLENTRY* pFini
         // No punching in poster layout.
         if (CKinsokuItem* pPunch = pList->GetLinkedItem(KINSOKU_ITEM_PUNCH, KINSOKU_KEY_POSTER)) {
             pPunch->SetKeyAllowAll(KINSOKU_KEY_POSTER, -1);
-            pPunch->AddAllowedValue(KINSOKU_KEY_POSTER, kPosterOn, 0);
+            pPunch->AddAllowedValue(KINSOKU_KEY_POSTER, DMLAYOUT_POSTER, 0);
         }
     }
 
@@ -360,12 +358,12 @@ void CMdUtilM2::vFinisherRules(CKinsokuList* pList, const tagINSTALLENTRY* pFini
             bSortKeyRules(pList->GetLinkedItem(KINSOKU_ITEM_STAPLE, KINSOKU_KEY_SORT), X, dwSort);
             bSortValueRules(pList->GetLinkedItem(KINSOKU_ITEM_SORT, KINSOKU_KEY_STAPLE), KINSOKU_KEY_STAPLE, X, dwSort);
             bBookletUnitRules(pList->GetLinkedItem(KINSOKU_ITEM_BOOKLET_UNIT, KINSOKU_KEY_STAPLE_BOOKLET),
-                              KINSOKU_KEY_STAPLE_BOOKLET, X * 0x10000 + kBookletOn, dwFlags);
+                              KINSOKU_KEY_STAPLE_BOOKLET, X * 0x10000 + DMLAYOUT_BOOKLET, dwFlags);
         }
         // No stapling in poster layout.
         if (CKinsokuItem* pStaple = pList->GetLinkedItem(KINSOKU_ITEM_STAPLE, KINSOKU_KEY_POSTER)) {
             pStaple->SetKeyAllowAll(KINSOKU_KEY_POSTER, -1);
-            pStaple->AddAllowedValue(KINSOKU_KEY_POSTER, kPosterOn, 0);
+            pStaple->AddAllowedValue(KINSOKU_KEY_POSTER, DMLAYOUT_POSTER, 0);
         }
         // Stapled output is collated.
         if (CKinsokuItem* pCollate = pList->GetLinkedItem(KINSOKU_ITEM_COLLATE, KINSOKU_KEY_STAPLE)) {

@@ -15,11 +15,11 @@ enum KINSOKU_ITEM : SHORT {
     KINSOKU_ITEM_ROTATE = 7,               // dmRotateOrient
     KINSOKU_ITEM_COLLATE = 8,              // dmCollate
     KINSOKU_ITEM_SORT = 9,                 // dmSort
-    KINSOKU_ITEM_BOOKLET = 10,             // dmLayoutPrint bit 0x2
-    KINSOKU_ITEM_NUP = 11,                 // dmLayoutPrint bit 0x1
-    KINSOKU_ITEM_FIT = 12,                 // dmLayoutPrint bit 0x8
-    KINSOKU_ITEM_ZOOM = 13,                // dmLayoutPrint bit 0x10
-    KINSOKU_ITEM_POSTER = 14,              // dmLayoutPrint bit 0x4
+    KINSOKU_ITEM_BOOKLET = 10,             // dmLayoutPrint DMLAYOUT_BOOKLET
+    KINSOKU_ITEM_NUP = 11,                 // dmLayoutPrint DMLAYOUT_NUP
+    KINSOKU_ITEM_FIT = 12,                 // dmLayoutPrint DMLAYOUT_FIT
+    KINSOKU_ITEM_ZOOM = 13,                // dmLayoutPrint DMLAYOUT_ZOOM
+    KINSOKU_ITEM_POSTER = 14,              // dmLayoutPrint DMLAYOUT_POSTER
     KINSOKU_ITEM_REVERSE_ORDER = 15,       // dmReverseOrder
     KINSOKU_ITEM_MIRROR = 16,              // dmMirror
     KINSOKU_ITEM_FRONT_COVER_FILE = 17,    // dmFrontCoverFile

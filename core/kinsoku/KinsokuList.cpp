@@ -3,13 +3,12 @@
 #include "core/kinsoku/KinsokuList.h"
 
 #include "core/kinsoku/KinsokuTables.h"
+#include "core/settings/DevMode.h"
 
 #include <cstring>
 #include <memory>
 
 namespace {
-
-constexpr WORD kMetricBit = 0x2;
 
 bool Contains(const CWordArray& array, WORD w)
 {
@@ -47,7 +46,7 @@ CKinsokuList::CKinsokuList(const tagMODELHANDLE* pHandle, CUserPaper* pUserPaper
     std::memset(&m_dmCopy, 0, sizeof m_dmCopy);
     if (pdm != nullptr)
         std::memcpy(&m_dmCopy, pdm, sizeof m_dmCopy);
-    m_sMetric = (m_dmCopy.priv.dmMetric & kMetricBit) != 0 ? 1 : 0;
+    m_sMetric = (m_dmCopy.priv.dmMetric & DMMETRIC_MM) != 0 ? 1 : 0;
     BuildActiveTable();
     BuildIdOrders();
 }

@@ -7,6 +7,7 @@
 #include "core/printerinfo/LayoutRules.h"
 #include "core/printerinfo/ModelLookups.h"
 #include "core/printerinfo/PaperLookup.h"
+#include "core/settings/DevMode.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ WORD LayoutBit(SHORT sItemId)
 {
     switch (sItemId) {
     // clang-format off
-    case KINSOKU_ITEM_BOOKLET: return 0x2;
-    case KINSOKU_ITEM_NUP: return 0x1;
-    case KINSOKU_ITEM_FIT: return 0x8;
-    case KINSOKU_ITEM_ZOOM: return 0x10;
-    case KINSOKU_ITEM_POSTER: return 0x4;
+    case KINSOKU_ITEM_BOOKLET: return DMLAYOUT_BOOKLET;
+    case KINSOKU_ITEM_NUP: return DMLAYOUT_NUP;
+    case KINSOKU_ITEM_FIT: return DMLAYOUT_FIT;
+    case KINSOKU_ITEM_ZOOM: return DMLAYOUT_ZOOM;
+    case KINSOKU_ITEM_POSTER: return DMLAYOUT_POSTER;
     // clang-format on
     default:
         return 0;
@@ -37,7 +38,6 @@ constexpr WORD kBackCoverBit = 0x2;
 constexpr DWORD kOptionBit620 = 0x2;
 constexpr DWORD kOptionBits356 = 0x3;
 constexpr DWORD kDuplexMarginFlag = 0x1;
-constexpr SHORT kOneSided = 1;
 
 // The value of the record field an item mirrors. False for the items without a field.
 bool MirroredValue(SHORT sItemId, const DRVDEVMODE& dm, LONG* plValue)
@@ -243,7 +243,7 @@ void CKinsokuList::RewriteItem(SHORT sItemId, CKinsokuItem* pItem, DRVDEVMODE* p
         pub.dmDuplex = static_cast<SHORT>(v);
         // One-sided printing drops the duplex margin flag of the record; dmExtraPrint is the model's
         // capability word and stays as the model gave it.
-        if (pub.dmDuplex == kOneSided)
+        if (pub.dmDuplex == DMDUP_ONE_SIDED)
             priv.dmExtraFlag &= ~kDuplexMarginFlag;
         break;
     }

@@ -1,6 +1,7 @@
 #include "core/kinsoku/KinsokuTables.h"
 
 #include "core/kinsoku/KinsokuIds.h"
+#include "core/settings/DevMode.h"
 
 #include <cstdint>
 
@@ -215,17 +216,17 @@ LONG KinsokuKeyValue(SHORT sKeyId, const DRVDEVMODE& dm, SHORT sPaperClass, SHOR
         return sort;
     }
     case KINSOKU_KEY_BOOKLET:
-        return AsKey(layout & 0x2);
+        return AsKey(layout & DMLAYOUT_BOOKLET);
     case KINSOKU_KEY_BOOKLET_DUPLEX_OPTION:
-        return AsKey(((layout & 0x2) << 16) | priv.dmDuplexOption);
+        return AsKey(((layout & DMLAYOUT_BOOKLET) << 16) | priv.dmDuplexOption);
     case KINSOKU_KEY_POSTER:
-        return AsKey(layout & 0x4);
+        return AsKey(layout & DMLAYOUT_POSTER);
     case KINSOKU_KEY_NUP:
-        return AsKey(layout & 0x1);
+        return AsKey(layout & DMLAYOUT_NUP);
     case KINSOKU_KEY_FIT:
-        return AsKey(layout & 0x8);
+        return AsKey(layout & DMLAYOUT_FIT);
     case KINSOKU_KEY_ZOOM:
-        return AsKey(layout & 0x10);
+        return AsKey(layout & DMLAYOUT_ZOOM);
     case KINSOKU_KEY_PUNCH:
         return priv.dmPunch;
     case KINSOKU_KEY_STAPLE:
@@ -233,7 +234,7 @@ LONG KinsokuKeyValue(SHORT sKeyId, const DRVDEVMODE& dm, SHORT sPaperClass, SHOR
     case KINSOKU_KEY_FINISHER:
         return priv.dmFinisher;
     case KINSOKU_KEY_STAPLE_BOOKLET:
-        return AsKey((static_cast<uint32_t>(priv.dmStaple) << 16) + (layout & 0x2));
+        return AsKey((static_cast<uint32_t>(priv.dmStaple) << 16) + (layout & DMLAYOUT_BOOKLET));
     case KINSOKU_KEY_FRONT_COVER:
         return priv.dmCoverPage & 0x1;
     case KINSOKU_KEY_BACK_COVER:

@@ -6,6 +6,7 @@
 #include "core/kinsoku/RuleAnswers.h"
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/LayoutRules.h"
+#include "core/settings/DevMode.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,12 +14,10 @@
 namespace {
 
 // The source ids the merged list puts first: automatic selection, then manual feed.
-constexpr SHORT kSourceAuto = 7;
-constexpr SHORT kSourceManual = 4;
 
 int SourceWeight(const tagSOURCEINFO& record)
 {
-    return record.sId == kSourceAuto ? 2 : record.sId == kSourceManual ? 1 : 0;
+    return record.sId == DMSOURCE_AUTO ? 2 : record.sId == DMSOURCE_MANUAL_FEED ? 1 : 0;
 }
 
 }  // namespace

@@ -7,19 +7,13 @@
 #include "core/kinsoku/KinsokuList.h"
 #include "core/kinsoku/RuleAnswers.h"
 #include "core/model/SpcIds.h"
+#include "core/model/SpcFixedAnswers.h"
 #include "core/model/SpcListAnswers.h"
+#include "core/settings/DevMode.h"
 
 #include <initializer_list>
 
 namespace {
-
-// Key values: the layout bits of dmLayoutPrint and the duplex modes.
-constexpr LONG kBookletOn = 2;
-constexpr LONG kPosterOn = 4;
-constexpr LONG kNupOn = 1;
-constexpr LONG kOneSided = 1;
-constexpr LONG kLongEdge = 2;
-constexpr LONG kShortEdge = 3;
 
 // The blank-page item's second value: the 16-bit -1 read unsigned.
 constexpr LONG kBlankPageAll = 65535;
@@ -64,10 +58,10 @@ void CoverTrayRules(CKinsokuList* pList, SHORT sKey, const std::vector<Tray>& tr
             const DWORD dwDuplex = tray.dwWords[0];
             if (!bByMethod) {
                 // Key 225: the duplex mode alone.
-                pItem->AddAllowedValue(sKey, kOneSided, tray.sId);
+                pItem->AddAllowedValue(sKey, DMDUP_ONE_SIDED, tray.sId);
                 if ((dwDuplex & 0x3) != 0) {
-                    pItem->AddAllowedValue(sKey, kLongEdge, tray.sId);
-                    pItem->AddAllowedValue(sKey, kShortEdge, tray.sId);
+                    pItem->AddAllowedValue(sKey, DMDUP_LONG_EDGE, tray.sId);
+                    pItem->AddAllowedValue(sKey, DMDUP_SHORT_EDGE, tray.sId);
                 }
                 continue;
             }
@@ -105,20 +99,20 @@ void vKinsokuBooklet(const tagMODELHANDLE* pHandle, CKinsokuList* pList)
     }
     tagBOOKLETINFO booklet;
     if (ReadRuleRecord(pHandle, SPCID_BOOKLET, 1, &booklet)) {
-        OnlyWhile(pList, KINSOKU_KEY_BOOKLET, kBookletOn, KINSOKU_ITEM_DUPLEX,
-                  {(booklet.dwConditions & 0x1) != 0 ? kShortEdge : kLongEdge});
+        OnlyWhile(pList, KINSOKU_KEY_BOOKLET, DMLAYOUT_BOOKLET, KINSOKU_ITEM_DUPLEX,
+                  {(booklet.dwConditions & 0x1) != 0 ? DMDUP_SHORT_EDGE : DMDUP_LONG_EDGE});
         if (CKinsokuItem* pReverse = pList->GetLinkedItem(KINSOKU_ITEM_REVERSE_ORDER, KINSOKU_KEY_BOOKLET)) {
             if ((booklet.dwFlags & 0x8) != 0) {
-                pReverse->AddAllowedValue(KINSOKU_KEY_BOOKLET, kBookletOn, 0);
+                pReverse->AddAllowedValue(KINSOKU_KEY_BOOKLET, DMLAYOUT_BOOKLET, 0);
             }
             pReverse->SetKeyAllowAll(KINSOKU_KEY_BOOKLET, -1);
         }
         if (CKinsokuItem* pSort = pList->GetLinkedItem(KINSOKU_ITEM_SORT, KINSOKU_KEY_BOOKLET)) {
-            vAddSortBits(pSort, KINSOKU_KEY_BOOKLET, kBookletOn, booklet.dwSortBits);
+            vAddSortBits(pSort, KINSOKU_KEY_BOOKLET, DMLAYOUT_BOOKLET, booklet.dwSortBits);
             pSort->SetKeyAllowAll(KINSOKU_KEY_BOOKLET, -1);
         }
     }
-    OffWhile(pList, KINSOKU_KEY_BOOKLET, kBookletOn,
+    OffWhile(pList, KINSOKU_KEY_BOOKLET, DMLAYOUT_BOOKLET,
              {KINSOKU_ITEM_BACK_COVER, KINSOKU_ITEM_DUPLEX_MARGIN, KINSOKU_ITEM_COLLATE, KINSOKU_ITEM_MIRROR,
               KINSOKU_ITEM_SKIP_BLANK, KINSOKU_ITEM_40});
 }
@@ -128,17 +122,17 @@ void vKinsokuPoster(const tagMODELHANDLE* pHandle, CKinsokuList* pList)
     if (pList == nullptr) {
         return;
     }
-    OnlyWhile(pList, KINSOKU_KEY_POSTER, kPosterOn, KINSOKU_ITEM_DUPLEX, {kOneSided});
+    OnlyWhile(pList, KINSOKU_KEY_POSTER, DMLAYOUT_POSTER, KINSOKU_ITEM_DUPLEX, {DMDUP_ONE_SIDED});
     tagFLAGWORD poster;
     if (ReadRuleRecord(pHandle, SPCID_POSTER, 1, &poster)) {
         if (CKinsokuItem* pReverse = pList->GetLinkedItem(KINSOKU_ITEM_REVERSE_ORDER, KINSOKU_KEY_POSTER)) {
             if ((poster.dwFlags & 0x4) != 0) {
-                pReverse->AddAllowedValue(KINSOKU_KEY_POSTER, kPosterOn, 0);
+                pReverse->AddAllowedValue(KINSOKU_KEY_POSTER, DMLAYOUT_POSTER, 0);
             }
             pReverse->SetKeyAllowAll(KINSOKU_KEY_POSTER, -1);
         }
     }
-    OffWhile(pList, KINSOKU_KEY_POSTER, kPosterOn,
+    OffWhile(pList, KINSOKU_KEY_POSTER, DMLAYOUT_POSTER,
              {KINSOKU_ITEM_FRONT_COVER, KINSOKU_ITEM_BACK_COVER, KINSOKU_ITEM_DUPLEX_MARGIN, KINSOKU_ITEM_COLLATE,
               KINSOKU_ITEM_MIRROR, KINSOKU_ITEM_OPTION_BIT620, KINSOKU_ITEM_OPTION_BITS356, KINSOKU_ITEM_SKIP_BLANK});
 }
@@ -152,12 +146,12 @@ void vKinsokuNup(const tagMODELHANDLE* pHandle, CKinsokuList* pList)
     if (ReadRuleRecord(pHandle, SPCID_NUP, 1, &nup)) {
         if (CKinsokuItem* pReverse = pList->GetLinkedItem(KINSOKU_ITEM_REVERSE_ORDER, KINSOKU_KEY_NUP)) {
             if ((nup.dwFlags & 0x4) != 0) {
-                pReverse->AddAllowedValue(KINSOKU_KEY_NUP, kNupOn, 0);
+                pReverse->AddAllowedValue(KINSOKU_KEY_NUP, DMLAYOUT_NUP, 0);
             }
             pReverse->SetKeyAllowAll(KINSOKU_KEY_NUP, -1);
         }
     }
-    OffWhile(pList, KINSOKU_KEY_NUP, kNupOn, {KINSOKU_ITEM_MIRROR, KINSOKU_ITEM_SKIP_BLANK});
+    OffWhile(pList, KINSOKU_KEY_NUP, DMLAYOUT_NUP, {KINSOKU_ITEM_MIRROR, KINSOKU_ITEM_SKIP_BLANK});
 }
 
 void vKinsokuDuplex(const tagMODELHANDLE* pHandle, CKinsokuList* pList)
@@ -177,26 +171,26 @@ void vKinsokuDuplex(const tagMODELHANDLE* pHandle, CKinsokuList* pList)
             }
         }
     }
-    OnlyWhile(pList, KINSOKU_KEY_DUPLEX, kOneSided, KINSOKU_ITEM_DUPLEX_MARGIN, {0});
+    OnlyWhile(pList, KINSOKU_KEY_DUPLEX, DMDUP_ONE_SIDED, KINSOKU_ITEM_DUPLEX_MARGIN, {0});
     if (CKinsokuItem* pBackFile = pList->GetLinkedItem(KINSOKU_ITEM_BACK_COVER_FILE, KINSOKU_KEY_DUPLEX)) {
-        pBackFile->AddAllowedValue(KINSOKU_KEY_DUPLEX, kOneSided, 0);
-        pBackFile->AddAllowedValue(KINSOKU_KEY_DUPLEX, kOneSided, 1);
-        pBackFile->AddAllowedValue(KINSOKU_KEY_DUPLEX, kShortEdge, 0);
-        pBackFile->AddAllowedValue(KINSOKU_KEY_DUPLEX, kLongEdge, 0);
+        pBackFile->AddAllowedValue(KINSOKU_KEY_DUPLEX, DMDUP_ONE_SIDED, 0);
+        pBackFile->AddAllowedValue(KINSOKU_KEY_DUPLEX, DMDUP_ONE_SIDED, 1);
+        pBackFile->AddAllowedValue(KINSOKU_KEY_DUPLEX, DMDUP_SHORT_EDGE, 0);
+        pBackFile->AddAllowedValue(KINSOKU_KEY_DUPLEX, DMDUP_LONG_EDGE, 0);
     }
     if (CKinsokuItem* pCollate = pList->GetLinkedItem(KINSOKU_ITEM_COLLATE, KINSOKU_KEY_DUPLEX)) {
         pCollate->SetKeyAllowAll(KINSOKU_KEY_DUPLEX, -1);
-        pCollate->AddAllowedValue(KINSOKU_KEY_DUPLEX, kLongEdge, 1);
-        pCollate->AddAllowedValue(KINSOKU_KEY_DUPLEX, kShortEdge, 1);
+        pCollate->AddAllowedValue(KINSOKU_KEY_DUPLEX, DMDUP_LONG_EDGE, 1);
+        pCollate->AddAllowedValue(KINSOKU_KEY_DUPLEX, DMDUP_SHORT_EDGE, 1);
     }
     if (CKinsokuItem* pBlank = pList->GetLinkedItem(KINSOKU_ITEM_SKIP_BLANK, KINSOKU_KEY_DUPLEX)) {
         pBlank->AddKeyAllowedValue(KINSOKU_KEY_DUPLEX, 0);
-        pBlank->AddAllowedValue(KINSOKU_KEY_DUPLEX, kOneSided, 0);
-        pBlank->AddAllowedValue(KINSOKU_KEY_DUPLEX, kOneSided, 1);
+        pBlank->AddAllowedValue(KINSOKU_KEY_DUPLEX, DMDUP_ONE_SIDED, 0);
+        pBlank->AddAllowedValue(KINSOKU_KEY_DUPLEX, DMDUP_ONE_SIDED, 1);
     }
     if (CKinsokuItem* pBlankAll = pList->GetLinkedItem(KINSOKU_ITEM_40, KINSOKU_KEY_DUPLEX)) {
-        pBlankAll->AddAllowedValue(KINSOKU_KEY_DUPLEX, kOneSided, 0);
-        for (LONG lMode : {kLongEdge, kShortEdge}) {
+        pBlankAll->AddAllowedValue(KINSOKU_KEY_DUPLEX, DMDUP_ONE_SIDED, 0);
+        for (LONG lMode : {DMDUP_LONG_EDGE, DMDUP_SHORT_EDGE}) {
             pBlankAll->AddAllowedValue(KINSOKU_KEY_DUPLEX, lMode, 0);
             pBlankAll->AddAllowedValue(KINSOKU_KEY_DUPLEX, lMode, kBlankPageAll);
         }
@@ -216,7 +210,8 @@ void vKinsokuBookletCover(const tagMODELHANDLE* /*pHandle*/, CKinsokuList* pList
 void vKinsokuCollateCopies(const tagMODELHANDLE* pHandle, CKinsokuList* pList)
 {
     tagFEATURERECORD copies;
-    if (pList == nullptr || !ReadRuleRecord(pHandle, SPCID_PRINTFEATURES, 1, &copies) || (copies.dwFlags & 0x8) == 0) {
+    if (pList == nullptr || !ReadRuleRecord(pHandle, SPCID_PRINTFEATURES, 1, &copies) ||
+        (copies.dwFlags & SPC_FEATURE_COPIES_NEED_COLLATION) == 0) {
         return;
     }
     // Driver copies need collation.
@@ -290,7 +285,7 @@ void vKinsokuCoverDuplex(const tagMODELHANDLE* /*pHandle*/, CKinsokuList* pList)
     }
     pDuplex->SetKeyAllowAll(KINSOKU_KEY_COVER_DUPLEX_OPTION, -1);
     for (LONG lKeyValue : {0x10001, 0x20001, 0x30001}) {
-        pDuplex->AddAllowedValue(KINSOKU_KEY_COVER_DUPLEX_OPTION, lKeyValue, kOneSided);
+        pDuplex->AddAllowedValue(KINSOKU_KEY_COVER_DUPLEX_OPTION, lKeyValue, DMDUP_ONE_SIDED);
     }
 }
 

@@ -8,20 +8,12 @@
 #include "core/kinsoku/KinsokuList.h"
 #include "core/kinsoku/RuleAnswers.h"
 #include "core/model/SpcIds.h"
+#include "core/model/SpcPaperAnswers.h"
 #include "core/printerinfo/PaperIds.h"
 
 #include <cstddef>
 
 namespace {
-
-// Duplex flags: bit 0 duplex allowed with the first duplex method (dmDuplexOption 0), bit 1 with
-// the second. Layout flags: bit 0 rotation allowed (sources), bit 1 booklet allowed, bit 3 pages
-// per sheet forbidden.
-constexpr DWORD kDuplexMethod0 = 0x1;
-constexpr DWORD kDuplexMethod1 = 0x2;
-constexpr DWORD kLayoutRotate = 0x1;
-constexpr DWORD kLayoutBooklet = 0x2;
-constexpr DWORD kLayoutNoNup = 0x8;
 
 // What a paper, custom class, medium or source says about the settings tied to it.
 struct TrayFlags {
@@ -52,13 +44,13 @@ void AddTrayLists(CKinsokuList* pList, SHORT sKey, SHORT sListBItem, const Tray&
 void AddFlagRules(CKinsokuList* pList, SHORT sKey, LONG lKeyValue, const TrayFlags& flags)
 {
     if (CKinsokuItem* pNup = pList->GetLinkedItem(KINSOKU_ITEM_NUP, sKey)) {
-        if ((flags.dwLayout & kLayoutNoNup) != 0) {
+        if ((flags.dwLayout & SPC_PAPER_LAYOUT_NO_NUP) != 0) {
             pNup->AddAllowedValue(sKey, lKeyValue, 0);
         } else {
             pNup->SetAllowAll(sKey, lKeyValue);
         }
     }
-    bool bDuplex = (flags.dwDuplex & (kDuplexMethod0 | kDuplexMethod1)) != 0;
+    bool bDuplex = (flags.dwDuplex & (SPC_PAPER_DUPLEX_METHOD0 | SPC_PAPER_DUPLEX_METHOD1)) != 0;
     if (CKinsokuItem* pDuplex = pList->GetLinkedItem(KINSOKU_ITEM_DUPLEX, sKey)) {
         if (bDuplex) {
             pDuplex->SetAllowAll(sKey, lKeyValue);
@@ -68,7 +60,7 @@ void AddFlagRules(CKinsokuList* pList, SHORT sKey, LONG lKeyValue, const TrayFla
     }
     if (CKinsokuItem* pBooklet = pList->GetLinkedItem(KINSOKU_ITEM_BOOKLET, sKey)) {
         // A booklet is printed on both sides, so it needs duplex as well.
-        if ((flags.dwLayout & kLayoutBooklet) != 0 && bDuplex) {
+        if ((flags.dwLayout & SPC_PAPER_LAYOUT_BOOKLET) != 0 && bDuplex) {
             pBooklet->SetAllowAll(sKey, lKeyValue);
         } else {
             pBooklet->AddAllowedValue(sKey, lKeyValue, 0);
@@ -76,10 +68,10 @@ void AddFlagRules(CKinsokuList* pList, SHORT sKey, LONG lKeyValue, const TrayFla
     }
     vAddSortBits(pList->GetLinkedItem(KINSOKU_ITEM_SORT, sKey), sKey, lKeyValue, flags.dwSortBits);
     if (CKinsokuItem* pMethod = pList->GetLinkedItem(KINSOKU_ITEM_DUPLEX_OPTION, sKey)) {
-        if ((flags.dwDuplex & kDuplexMethod0) != 0) {
+        if ((flags.dwDuplex & SPC_PAPER_DUPLEX_METHOD0) != 0) {
             pMethod->AddAllowedValue(sKey, lKeyValue, 0);
         }
-        if ((flags.dwDuplex & kDuplexMethod1) != 0) {
+        if ((flags.dwDuplex & SPC_PAPER_DUPLEX_METHOD1) != 0) {
             pMethod->AddAllowedValue(sKey, lKeyValue, 1);
         }
     }
@@ -133,7 +125,7 @@ void SourceRules(const tagMODELHANDLE* pHandle, CKinsokuList* pList, SHORT sCapI
         TrayFlags flags = TrayFlagsOf(source);
         AddFlagRules(pList, KINSOKU_KEY_SOURCE, sId, flags);
         if (CKinsokuItem* pRotate = pList->GetLinkedItem(KINSOKU_ITEM_ROTATE, KINSOKU_KEY_SOURCE)) {
-            if ((flags.dwLayout & kLayoutRotate) != 0) {
+            if ((flags.dwLayout & SPC_PAPER_LAYOUT_ROTATE) != 0) {
                 pRotate->SetAllowAll(KINSOKU_KEY_SOURCE, sId);
             } else {
                 pRotate->AddAllowedValue(KINSOKU_KEY_SOURCE, sId, 0);

@@ -8,6 +8,7 @@
 #include "core/kinsoku/RuleAnswers.h"
 #include "core/model/SpcIds.h"
 #include "core/model/SpcListAnswers.h"
+#include "core/model/SpcPaperAnswers.h"
 #include "core/printerinfo/CustomSizes.h"
 #include "core/printerinfo/LayoutRules.h"
 
@@ -27,9 +28,6 @@ constexpr LONG kTextVectorMode = 3285;
 constexpr LONG kTextRasterMode = 3286;
 constexpr LONG kImageVectorMode = 2166;
 constexpr LONG kImageRasterMode = 2167;
-
-// Media and sources usable for covers have bit 2 in their layout flags (+24).
-constexpr DWORD kTrayUsableForCovers = 0x4;
 
 struct FreeDeleter {
     void operator()(void* pv) const { free(pv); }
@@ -89,7 +87,7 @@ void MediaValues(const tagMODELHANDLE* pHandle, CKinsokuList* pList)
             continue;
         }
         for (const tagMEDIAINFO& record : media) {
-            if (sId == KINSOKU_ITEM_MEDIA || (TrayLayoutFlags(record) & kTrayUsableForCovers) != 0) {
+            if (sId == KINSOKU_ITEM_MEDIA || (TrayLayoutFlags(record) & SPC_PAPER_LAYOUT_COVERS) != 0) {
                 pItem->AddValue(record.sId, record.sValue, 0);
             }
         }
@@ -118,7 +116,7 @@ void SourceValues(const tagMODELHANDLE* pHandle, CKinsokuList* pList)
             continue;
         }
         for (DWORD i = 0; i < dwMerged; ++i) {
-            if (sId == KINSOKU_ITEM_SOURCE || (TrayLayoutFlags(pMerged[i]) & kTrayUsableForCovers) != 0) {
+            if (sId == KINSOKU_ITEM_SOURCE || (TrayLayoutFlags(pMerged[i]) & SPC_PAPER_LAYOUT_COVERS) != 0) {
                 pItem->AddValue(pMerged[i].sId, pMerged[i].sValue, 0);
             }
         }

@@ -5,16 +5,14 @@
 #include "core/codec/FinishingMaps.h"
 #include "core/kinsoku/RuleAnswers.h"
 #include "core/model/SpcFinishAnswers.h"
+#include "core/model/SpcFixedAnswers.h"
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/LayoutRules.h"
+#include "core/settings/DevMode.h"
 
 namespace {
 
 constexpr SHORT kNoFinisherItem = 99;  // the standard output tray
-constexpr SHORT kSourceAuto = 7;       // where a source that is no longer there goes
-constexpr SHORT kOneSided = 1;
-constexpr WORD kBookletBit = 0x2;
-constexpr DWORD kDriverCopiesSelectable = 0x4;  // capability 38 flags
 
 // Index of the summary words behind dmInstalledDuplex.
 constexpr int kSummaryFinisherItem = 0;  // record offset 990
@@ -91,24 +89,24 @@ SHORT CMdUtilM2::ReviseDevmodeByOptions(tagREVISEINFO* /*pRevise*/, DRVDEVMODE* 
     }
     // 2. Duplex: one-sided when neither mode is available.
     if ((dm.dmFields & DM_DUPLEX) != 0 && !IsAnyDuplexAvailable()) {
-        dm.dmDuplex = kOneSided;
+        dm.dmDuplex = DMDUP_ONE_SIDED;
         priv.dmExtraFlag &= ~1u;
     }
     // 3. Booklet.
-    if ((priv.dmFieldsExtra2 & DMX2_BOOKLET) != 0 && (priv.dmLayoutPrint & kBookletBit) != 0 &&
+    if ((priv.dmFieldsExtra2 & DMX2_BOOKLET) != 0 && (priv.dmLayoutPrint & DMLAYOUT_BOOKLET) != 0 &&
         IsCapability29Available() == 0) {
-        priv.dmLayoutPrint = static_cast<WORD>(priv.dmLayoutPrint & ~kBookletBit);
+        priv.dmLayoutPrint = static_cast<WORD>(priv.dmLayoutPrint & ~DMLAYOUT_BOOKLET);
         SyncOutputPaperMode(pdm);
     }
     // 4. Sources that are not installed become automatic selection.
     if ((dm.dmFields & DM_DEFAULTSOURCE) != 0 && IsSourceAvailable(dm.dmDefaultSource) == 0) {
-        dm.dmDefaultSource = kSourceAuto;
+        dm.dmDefaultSource = DMSOURCE_AUTO;
     }
     if ((priv.dmFieldsExtra1 & DMX1_FRONT_COVER) != 0 && IsSourceAvailable(priv.dmFrontCoverSource) == 0) {
-        priv.dmFrontCoverSource = kSourceAuto;
+        priv.dmFrontCoverSource = DMSOURCE_AUTO;
     }
     if ((priv.dmFieldsExtra1 & DMX1_BACK_COVER) != 0 && IsSourceAvailable(priv.dmBackCoverSource) == 0) {
-        priv.dmBackCoverSource = kSourceAuto;
+        priv.dmBackCoverSource = DMSOURCE_AUTO;
     }
     // 5. Job kinds the printer as installed does not offer become a normal job (secure print, 6,
     //    is decided elsewhere).
@@ -133,7 +131,8 @@ SHORT CMdUtilM2::ReviseDevmodeByOptions(tagREVISEINFO* /*pRevise*/, DRVDEVMODE* 
     SetDeptCodeBit(priv, *pOptions);
     // 7. Driver copies, unless the model lets the user choose them freely.
     tagFEATURERECORD copies;
-    if (!ReadRuleRecord(pHandle, SPCID_PRINTFEATURES, 1, &copies) || (copies.dwFlags & kDriverCopiesSelectable) == 0) {
+    if (!ReadRuleRecord(pHandle, SPCID_PRINTFEATURES, 1, &copies) ||
+        (copies.dwFlags & SPC_FEATURE_DRIVER_COPIES) == 0) {
         if (priv.dmCopiesByDriver != 0 && IsCapability38Available() != 0) {
             priv.dmCopiesByDriver = 0;
         }

@@ -8,14 +8,9 @@
 #include "core/kinsoku/RuleAnswers.h"
 #include "core/model/SpcIds.h"
 #include "core/model/SpcListAnswers.h"
+#include "core/model/SpcPaperAnswers.h"
 #include "core/printerinfo/LayoutRules.h"
 #include "core/printerinfo/PaperIds.h"
-
-namespace {
-
-constexpr DWORD kLayoutBooklet = 0x2;
-
-}  // namespace
 
 SHORT CMdUtilM2::BuildOptionConstraints(CKinsokuList* pList)
 {
@@ -85,8 +80,9 @@ void CMdUtilM2::vOptionBookletKinsoku(CKinsokuList* pList)
         pItem->RemoveKey(sKey);
     }
     auto rule = [&](SHORT sKey, LONG lKeyValue, DWORD dwLayout, DWORD dwDuplex) {
-        const bool bDuplex = ((dwDuplex & 0x1) != 0 && bDuplex1) || ((dwDuplex & 0x2) != 0 && bDuplex2);
-        if ((dwLayout & kLayoutBooklet) != 0 && bDuplex) {
+        const bool bDuplex = ((dwDuplex & SPC_PAPER_DUPLEX_METHOD0) != 0 && bDuplex1) ||
+                             ((dwDuplex & SPC_PAPER_DUPLEX_METHOD1) != 0 && bDuplex2);
+        if ((dwLayout & SPC_PAPER_LAYOUT_BOOKLET) != 0 && bDuplex) {
             pItem->SetAllowAll(sKey, lKeyValue);
         } else {
             pItem->AddAllowedValue(sKey, lKeyValue, 0);

@@ -7,6 +7,7 @@
 #include "core/model/SpcIds.h"
 #include "core/model/SpcListAnswers.h"
 #include "core/printerinfo/PrinterInfo.h"
+#include "core/settings/DevMode.h"
 
 namespace {
 
@@ -54,7 +55,6 @@ bool DuplexFlags(const tagMODELHANDLE* pHandle, DWORD* pdwFlags)
     return true;
 }
 
-constexpr SHORT kSourceManualFeed = 4;
 constexpr WORD kPresenceNone = 0;
 constexpr WORD kPunchPresenceTwo = 2;
 
@@ -70,7 +70,7 @@ CMdUtil::~CMdUtil() = default;
 WORD CMdUtil::HasSource4() const
 {
     return Flag(AnyRecord<tagSPCIDVALUE>(m_pHandle, SPCID_PAPERSOURCE, 0, 1,
-                                         [](const tagSPCIDVALUE& r) { return r.sId == kSourceManualFeed; }));
+                                         [](const tagSPCIDVALUE& r) { return r.sId == DMSOURCE_MANUAL_FEED; }));
 }
 
 WORD CMdUtil::IsOptionItemFlagged(SHORT sItem) const

@@ -15,8 +15,6 @@ namespace {
 constexpr DWORD kOptional = 0x1;          // counts when its installed-option entry is installed
 constexpr DWORD kStandard = 0x2;          // counts always
 constexpr SHORT kPlainTrayFinisher = 99;  // the "no finisher unit" entry
-constexpr WORD kPresenceYes = 1;
-constexpr WORD kPresenceNo = 0xFFFF;
 
 // Duplex record flags: the first mode with the optional unit or built in, then the second.
 constexpr DWORD kDuplexMode1 = 0x1 | 0x2;
@@ -250,9 +248,9 @@ WORD CMdUtil::InstallFinisher(SHORT sItem, SHORT sPuncherDefault, SHORT sStapler
     if (pUnit == nullptr)
         return FLAG_FALSE;
     const auto present = [](WORD wPresence, SHORT sDefault) {
-        if (wPresence == kPresenceYes)
+        if (wPresence == SPC_PRESENCE_ALWAYS)
             return true;
-        if (wPresence == kPresenceNo)
+        if (wPresence == SPC_PRESENCE_NEVER)
             return false;
         return sDefault != 0;
     };

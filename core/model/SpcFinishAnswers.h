@@ -35,10 +35,10 @@ struct tagFINISHERINFO {
     char szName[32];  // always terminated
     DWORD dwAvailability;
     DWORD dwOptionFlags;
-    WORD wPunchPresence;  // 1 always, 0xFFFF never, else by the installed options
-    WORD wStaplePresence;
-    SHORT sPunchCount;   // at most 4
-    SHORT sStapleCount;  // at most 4
+    WORD wPunchPresence;   // SPC_PRESENCE_* below, any other value: by the installed options
+    WORD wStaplePresence;  // likewise
+    SHORT sPunchCount;     // at most 4
+    SHORT sStapleCount;    // at most 4
     WORD wModeListWord;
     SHORT sModeCount;  // at most 4
     DWORD dwReserved2;
@@ -47,6 +47,10 @@ struct tagFINISHERINFO {
     WORD wModeIds[4];
 };
 SPC_ANSWER_LAYOUT(tagFINISHERINFO, 88);
+
+// tagFINISHERINFO's punch and staple presence words.
+inline constexpr WORD SPC_PRESENCE_ALWAYS = 1;
+inline constexpr WORD SPC_PRESENCE_NEVER = 0xFFFF;
 SPC_ANSWER_AT(tagFINISHERINFO, dwAvailability, 40);
 SPC_ANSWER_AT(tagFINISHERINFO, wPunchIds, 64);
 SPC_ANSWER_AT(tagFINISHERINFO, wModeIds, 80);

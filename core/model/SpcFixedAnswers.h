@@ -14,6 +14,10 @@ struct tagFLAGWORD {
 };
 SPC_ANSWER_LAYOUT(tagFLAGWORD, 4);
 
+// Bit 0 of a fixed record's flag word (and of the first word of the fixed records that start
+// with one): the model has the feature.
+inline constexpr DWORD SPC_FIXED_OFFERED = 0x1;
+
 // 19 view 4: the printer-language and transfer words. Views 1 to 3 answer the first one to three
 // words of the same record.
 struct tagLANGUAGEOPTIONS {
@@ -125,10 +129,14 @@ SPC_ANSWER_AT(tagZOOMALIGN, sAlign, 4);
 // 38 view 1 (driver copies and collation) and view 1 of the job kinds 60, 61, 62, 73, 74: bit 0
 // offered, and the installed options the feature needs.
 struct tagFEATURERECORD {
-    DWORD dwFlags;  // 38: bit 2 driver copies selectable, bit 3 driver copies need collation
+    DWORD dwFlags;  // SPC_FEATURE_* below
     DWORD dwRequirements;
 };
 SPC_ANSWER_LAYOUT(tagFEATURERECORD, 8);
+
+// Bits of tagFEATURERECORD::dwFlags of capability 38.
+inline constexpr DWORD SPC_FEATURE_DRIVER_COPIES = 0x4;          // driver copies selectable
+inline constexpr DWORD SPC_FEATURE_COPIES_NEED_COLLATION = 0x8;  // driver copies need collation
 
 // 45 view 2: the print density's range and default.
 struct tagDENSITYRANGE {

@@ -56,12 +56,12 @@ struct tagPAPERINFO {
     SHORT sTurnedPrintWidthDots;
     SHORT sTurnedPrintLengthDots;
     SHORT sTurnedMargins[4];  // file offsets 44, 48, 52, 56
-    DWORD dwDuplexFlags;      // file word 60
+    DWORD dwDuplexFlags;      // file word 60: SPC_PAPER_DUPLEX_* below
     DWORD dwWord64;
     DWORD dwWord68;
     DWORD dwWord76;
     DWORD dwWord72;
-    DWORD dwLayoutFlags;  // file word 80
+    DWORD dwLayoutFlags;  // file word 80: SPC_PAPER_LAYOUT_* below
     SHORT sListAValue;
     SHORT sListACount;  // at most 32
     SHORT sListBValue;
@@ -80,6 +80,18 @@ SPC_ANSWER_AT(tagPAPERINFO, dwLayoutFlags, 76);
 SPC_ANSWER_AT(tagPAPERINFO, sListAValue, 80);
 SPC_ANSWER_AT(tagPAPERINFO, sListA, 88);
 SPC_ANSWER_AT(tagPAPERINFO, sListB, 152);
+
+// Bits of tagPAPERINFO::dwDuplexFlags (also the custom limits' duplex word and the duplex word of
+// a media or source record): which duplex method may print the paper two-sided.
+inline constexpr DWORD SPC_PAPER_DUPLEX_METHOD0 = 0x1;  // dmDuplexOption 0
+inline constexpr DWORD SPC_PAPER_DUPLEX_METHOD1 = 0x2;  // dmDuplexOption 1
+
+// Bits of tagPAPERINFO::dwLayoutFlags (also the custom limits' layout word and the layout word of
+// a media or source record). These are not dmLayoutPrint values, though both have a booklet 0x2.
+inline constexpr DWORD SPC_PAPER_LAYOUT_ROTATE = 0x1;   // the sheet may be turned (sources)
+inline constexpr DWORD SPC_PAPER_LAYOUT_BOOKLET = 0x2;  // booklets allowed
+inline constexpr DWORD SPC_PAPER_LAYOUT_COVERS = 0x4;   // usable for covers (media and sources)
+inline constexpr DWORD SPC_PAPER_LAYOUT_NO_NUP = 0x8;   // pages per sheet forbidden
 
 // Name half: paper 20 view 6, custom view 2, media 22 view 4, source 24 view 4, group 26 view 4.
 struct tagSPCNAME {
@@ -151,12 +163,12 @@ SPC_ANSWER_AT(tagPRINTERPAPER, szName3, 72);
 struct tagCUSTOMLIMITS {
     DWORD dwFlags;
     SHORT sLimits[16];  // max width/length 0.1 mm, max 1/600 inch, min 0.1 mm, min 1/600 inch, margins
-    DWORD dwWord68;     // duplex flags
+    DWORD dwWord68;     // duplex flags, SPC_PAPER_DUPLEX_*
     DWORD dwWord72;
     DWORD dwWord76;  // sort bits
     DWORD dwWord84;
     DWORD dwWord80;
-    DWORD dwWord88;  // layout flags
+    DWORD dwWord88;  // layout flags, SPC_PAPER_LAYOUT_*
     SHORT sListAValue;
     SHORT sListACount;  // at most 32
     SHORT sListBValue;
@@ -256,12 +268,17 @@ SPC_ANSWER_AT(tagPRINTERSOURCE, sC, 36);
 
 // Duplex 25 view 1: flags, four section words, default.
 struct tagDUPLEXINFO {
-    DWORD dwFlags;
+    DWORD dwFlags;  // SPC_DUPLEX_* below
     DWORD dwWords[4];
     SHORT sDefault;
     SHORT sReserved;
 };
 SPC_ANSWER_LAYOUT(tagDUPLEXINFO, 24);
+
+// Bits of tagDUPLEXINFO::dwFlags, the model's duplex capability word.
+// The printer closes a two-sided copy set of an odd page count itself: the driver sends no blank
+// back side for it (on the last copy, the GDI stream says so in the last page header instead).
+inline constexpr DWORD SPC_DUPLEX_CLOSES_ODD_SET = 0x200;
 
 // Duplex 25 view 2: one mode with its two names.
 struct tagDUPLEXMODE {

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr long kNoFinisher = 99;  // the standard output tray
-constexpr WORD kPresenceYes = 1;
-constexpr WORD kPresenceNo = 0xFFFF;
 
 ppd_choice_t* MarkedChoice(const tagMODELHANDLE* pHandle, const char* pszKeyword)
 {
@@ -138,15 +136,15 @@ void ApplyFinisher(const tagMODELHANDLE* pHandle, const EntryTable& table, const
     CPrinterInfo unitInfo(pHandle, SPCID_FINISHER, finisher->sItemId, 3);
     if (const tagFINISHERINFO* unit = unitInfo.First<tagFINISHERINFO>()) {
         bool puncher = false;
-        if (unit->wPunchPresence == kPresenceYes) {
+        if (unit->wPunchPresence == SPC_PRESENCE_ALWAYS) {
             puncher = true;
-        } else if (unit->wPunchPresence != kPresenceNo) {
+        } else if (unit->wPunchPresence != SPC_PRESENCE_NEVER) {
             puncher = IsInstalledChoice(MarkedChoice(pHandle, "OptionPuncher"));
         }
         if (puncher) {
             installed |= kFinisherHasPuncher;
         }
-        if (unit->wStaplePresence == kPresenceYes) {
+        if (unit->wStaplePresence == SPC_PRESENCE_ALWAYS) {
             installed |= kFinisherHasStapler;
         }
     }

@@ -1,33 +1,25 @@
 #include "core/printerinfo/LayoutRules.h"
+#include "core/settings/DevMode.h"
 
 #include <utility>
 
 namespace {
-
-constexpr WORD kLayoutNone = 0;
-constexpr WORD kLayoutNup = 1;
-constexpr WORD kLayoutBooklet = 2;
-constexpr WORD kLayoutPoster = 4;
-constexpr WORD kLayoutFitOutput = 8;
-
-constexpr SHORT kPortrait = 1;
-constexpr SHORT kLandscape = 2;
 
 }  // namespace
 
 SHORT GetEffectiveOrientation(const DRVDEVMODE* pdm)
 {
     if (pdm == nullptr) {
-        return kPortrait;
+        return DMORIENT_PORTRAIT;
     }
     const PRIVDM& priv = pdm->priv;
-    const bool turned = priv.dmLayoutPrint == kLayoutBooklet ||
-                        (priv.dmLayoutPrint == kLayoutPoster && priv.dmPosterX != priv.dmPosterY) ||
-                        (priv.dmLayoutPrint == kLayoutNup && (priv.dmNup == 2 || priv.dmNup == 6 || priv.dmNup == 8));
+    const bool turned = priv.dmLayoutPrint == DMLAYOUT_BOOKLET ||
+                        (priv.dmLayoutPrint == DMLAYOUT_POSTER && priv.dmPosterX != priv.dmPosterY) ||
+                        (priv.dmLayoutPrint == DMLAYOUT_NUP && (priv.dmNup == 2 || priv.dmNup == 6 || priv.dmNup == 8));
     if (!turned) {
         return pdm->dm.dmOrientation;
     }
-    return pdm->dm.dmOrientation == kPortrait ? kLandscape : kPortrait;
+    return pdm->dm.dmOrientation == DMORIENT_PORTRAIT ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
 }
 
 SHORT GetEffectivePaperId(const DRVDEVMODE* pdm)
@@ -66,11 +58,11 @@ void SyncOutputPaperMode(DRVDEVMODE* pdm)
     }
     PRIVDM& priv = pdm->priv;
     if (priv.dmOutputPaperSize != 0) {
-        if (priv.dmLayoutPrint == kLayoutNone) {
-            priv.dmLayoutPrint = kLayoutFitOutput;
+        if (priv.dmLayoutPrint == DMLAYOUT_NONE) {
+            priv.dmLayoutPrint = DMLAYOUT_FIT;
         }
-    } else if (priv.dmLayoutPrint == kLayoutFitOutput) {
-        priv.dmLayoutPrint = kLayoutNone;
+    } else if (priv.dmLayoutPrint == DMLAYOUT_FIT) {
+        priv.dmLayoutPrint = DMLAYOUT_NONE;
     }
 }
 
@@ -82,8 +74,8 @@ WORD IsPosterTilesValid(const DRVDEVMODE* pdm)
     const SHORT x = pdm->priv.dmPosterX;
     const SHORT y = pdm->priv.dmPosterY;
     const SHORT orientation = pdm->dm.dmOrientation;
-    const bool valid = (x == y && x >= 2 && x <= 4) || (x == 1 && y == 2 && orientation == kPortrait) ||
-                       (x == 2 && y == 1 && orientation == kLandscape);
+    const bool valid = (x == y && x >= 2 && x <= 4) || (x == 1 && y == 2 && orientation == DMORIENT_PORTRAIT) ||
+                       (x == 2 && y == 1 && orientation == DMORIENT_LANDSCAPE);
     return valid ? FLAG_TRUE : FLAG_FALSE;
 }
 
@@ -93,9 +85,9 @@ void NormalisePosterTiles(DRVDEVMODE* pdm)
         return;
     }
     PRIVDM& priv = pdm->priv;
-    if (pdm->dm.dmOrientation == kPortrait && priv.dmPosterY < priv.dmPosterX) {
+    if (pdm->dm.dmOrientation == DMORIENT_PORTRAIT && priv.dmPosterY < priv.dmPosterX) {
         std::swap(priv.dmPosterX, priv.dmPosterY);
-    } else if (pdm->dm.dmOrientation == kLandscape && priv.dmPosterX < priv.dmPosterY) {
+    } else if (pdm->dm.dmOrientation == DMORIENT_LANDSCAPE && priv.dmPosterX < priv.dmPosterY) {
         std::swap(priv.dmPosterX, priv.dmPosterY);
     }
     if (!IsPosterTilesValid(pdm)) {

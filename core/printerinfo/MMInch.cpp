@@ -6,15 +6,13 @@
 
 namespace {
 
-constexpr double kMMPerInch = 25.4;
-constexpr SHORT kDefaultDpi = 600;
 // The largest lengths a setter keeps: the largest 64-bit integer as dots at 600 dpi.
 constexpr double kMaxInch = 1.5372286728091292e16;
 constexpr double kMaxMM = 3.904560828935188e17;
 
 SHORT EffectiveDpi(SHORT sDpi)
 {
-    return sDpi > 0 ? sDpi : kDefaultDpi;
+    return sDpi > 0 ? sDpi : kFallbackDpi;
 }
 
 // The integer part, held to the 32-bit range (a NaN counts as 0).
@@ -47,24 +45,24 @@ void CopyText(char (&dst)[32], const char* src)
 
 double InchToMM(double dInch)
 {
-    return dInch * kMMPerInch;
+    return dInch * kMillimetresPerInch;
 }
 
 double MMToInch(double dMM)
 {
-    return dMM / kMMPerInch;
+    return dMM / kMillimetresPerInch;
 }
 
 double DotsToLength(LONG lDots, SHORT sDpi, bool bMM)
 {
     const double dpi = EffectiveDpi(sDpi);
-    return bMM ? lDots * kMMPerInch / dpi : lDots / dpi;
+    return bMM ? lDots * kMillimetresPerInch / dpi : lDots / dpi;
 }
 
 LONG LengthToDots(SHORT sDpi, bool bMM, double dLength)
 {
     const double dpi = EffectiveDpi(sDpi);
-    return bMM ? ClampToLong(dpi * dLength / kMMPerInch + 0.5) : ClampToLong(dpi * dLength);
+    return bMM ? ClampToLong(dpi * dLength / kMillimetresPerInch + 0.5) : ClampToLong(dpi * dLength);
 }
 
 CMMInch::CMMInch() = default;

@@ -6,6 +6,11 @@
 
 #include "core/WinTypes.h"
 
+// One inch is exactly 25.4 millimetres.
+inline constexpr double kMillimetresPerInch = 25.4;
+// The resolution a length is converted at when none (0 or below) is given.
+inline constexpr SHORT kFallbackDpi = 600;
+
 double InchToMM(double dInch);
 double MMToInch(double dMM);
 // dots x 25.4 / dpi in millimetres, dots / dpi in inches.

@@ -4,13 +4,12 @@
 #include "core/model/SpcListAnswers.h"
 #include "core/model/SpcPaperAnswers.h"
 #include "core/printerinfo/PrinterInfo.h"
+#include "core/settings/DevMode.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr SHORT kSourceManualFeed = 4;
-constexpr SHORT kSourceAutoSelect = 7;
 constexpr SHORT kGroupKindFeeder1 = 1;
 constexpr SHORT kGroupKindFeeder2 = 2;
 constexpr SHORT kGroupKindLargeCapacity = 5;
@@ -62,7 +61,7 @@ int CountSelectableSources(const tagMODELHANDLE* pHandle)
     const tagSPCIDVALUE* records = sources.Records<tagSPCIDVALUE>(&count);
     int selectable = 0;
     for (DWORD i = 0; i < count; ++i) {
-        if (records[i].sId != kSourceManualFeed && records[i].sId != kSourceAutoSelect) {
+        if (records[i].sId != DMSOURCE_MANUAL_FEED && records[i].sId != DMSOURCE_AUTO) {
             ++selectable;
         }
     }

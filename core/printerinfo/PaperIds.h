@@ -5,12 +5,19 @@
 #include "core/model/SpcIds.h"
 
 inline constexpr SHORT kLastStandardPaperId = 455;  // 1..455: the model's papers (capability 20)
-inline constexpr SHORT kDefaultSizePaperId = 256;   // the process-wide default paper size pair
-inline constexpr SHORT kFirstUserPaperId = 456;     // 456 and above: paper classes and user papers
-inline constexpr SHORT kPaperClassCustom = 456;     // custom size in neither custom class
-inline constexpr SHORT kPaperClassLong = 457;       // long paper
-inline constexpr SHORT kPaperClassCustom1 = 458;    // within the limits of capability 101
-inline constexpr SHORT kPaperClassCustom2 = 459;    // within the limits of capability 102
+// A size of the record's own (dmPaperWidth x dmPaperLength); asked for its size alone, the
+// answer is the process-wide default paper size pair.
+inline constexpr SHORT kCustomSizePaperId = 256;
+inline constexpr SHORT kFirstUserPaperId = 456;   // 456 and above: paper classes and user papers
+inline constexpr SHORT kPaperClassCustom = 456;   // custom size in neither custom class
+inline constexpr SHORT kPaperClassLong = 457;     // long paper
+inline constexpr SHORT kPaperClassCustom1 = 458;  // within the limits of capability 101
+inline constexpr SHORT kPaperClassCustom2 = 459;  // within the limits of capability 102
+
+// The ids the settings program gives the user papers it writes into a queue's PPD: from the one
+// after the custom-size class 456 up to what the record's 16-bit dmPaperSize holds.
+inline constexpr SHORT kFirstPpdUserPaperId = kPaperClassCustom + 1;  // 457
+inline constexpr SHORT kLastPpdUserPaperId = 32767;
 
 // A custom paper class: one of 456..459.
 inline constexpr bool IsCustomPaperClass(SHORT sClass)

@@ -3,21 +3,21 @@
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/CustomSizes.h"
 #include "core/printerinfo/LayoutRules.h"
+#include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PaperIds.h"
 #include "core/printerinfo/PrinterInfo.h"
+#include "core/settings/DevMode.h"
 #include "core/util/DoublePair.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr WORD kMetricBit = 0x2;
-
 // Points to 0.1 mm, multiplied, divided and multiplied in that order; the integer part held to
 // the range of the 16-bit size fields.
 SHORT PointsToTenthsMm(double dPoints)
 {
-    const double tenths = dPoints * 25.4 / 72.0 * 10.0;
+    const double tenths = dPoints * kMillimetresPerInch / 72.0 * 10.0;
     if (std::isnan(tenths)) {
         return 0;
     }
@@ -70,7 +70,7 @@ WORD GetPaperSizeById(const tagMODELHANDLE* pHandle, SHORT sPaperId, SHORT* psWi
     if (pHandle == nullptr || psWidth == nullptr || psLength == nullptr) {
         return FLAG_FALSE;
     }
-    if (sPaperId == kDefaultSizePaperId) {
+    if (sPaperId == kCustomSizePaperId) {
         double first = 0.0;
         double second = 0.0;
         GetDoublePair(&first, &second);
@@ -127,7 +127,7 @@ void ReplaceUnsupportedOutputPaper(const tagMODELHANDLE* pHandle, const CUserPap
     if (pdm == nullptr || !IsPaperTooLarge(pHandle, GetEffectivePaperId(pdm))) {
         return;
     }
-    const SHORT defaultId = GetDefaultPaperId(pHandle, (pdm->priv.dmMetric & kMetricBit) != 0);
+    const SHORT defaultId = GetDefaultPaperId(pHandle, (pdm->priv.dmMetric & DMMETRIC_MM) != 0);
     if (defaultId == 0) {
         return;
     }

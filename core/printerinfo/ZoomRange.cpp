@@ -2,6 +2,7 @@
 
 #include "core/model/SpcFixedAnswers.h"
 #include "core/model/SpcIds.h"
+#include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PaperLookup.h"
 #include "core/printerinfo/PrinterInfo.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr SHORT kDefaultDpi = 600;
 constexpr SHORT kDefaultMinZoom = 25;
 constexpr SHORT kDefaultMaxZoom = 400;
 // The longest side a page may have in device dots, times 100 for percent.
@@ -47,7 +47,7 @@ WORD GetZoomRange(const tagMODELHANDLE* pHandle, const CUserPaper* pUserPaper, c
     }
     *psMin = 100;
     *psMax = 100;
-    const SHORT dpi = sDpi > 0 ? sDpi : kDefaultDpi;
+    const SHORT dpi = sDpi > 0 ? sDpi : kFallbackDpi;
     SHORT width = 0;
     SHORT length = 0;
     if (!GetZoomPaperSize(pHandle, pUserPaper, pdm, &width, &length)) {

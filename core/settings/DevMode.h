@@ -24,16 +24,16 @@ struct DEVMODE {
     WORD dmSize;            // 0: size of DEVMODE, 96
     WORD dmDriverExtra;     // 2: size of PRIVDM, 1136
     DWORD dmFields;         // 4: validity bits, DM_* below
-    SHORT dmOrientation;    // 8: 1 portrait, 2 landscape
+    SHORT dmOrientation;    // 8: DMORIENT_* below
     SHORT dmPaperSize;      // 10: paper id (1..455 standard, 256 and above 455 custom)
     SHORT dmPaperLength;    // 12: 0.1 mm
     SHORT dmPaperWidth;     // 14: 0.1 mm
     SHORT dmScale;          // 16: percent
     SHORT dmCopies;         // 18
-    SHORT dmDefaultSource;  // 20: paper source id
+    SHORT dmDefaultSource;  // 20: paper source id, DMSOURCE_* below for two of them
     SHORT dmPrintQuality;   // 22: horizontal resolution, dpi
     SHORT dmColor;          // 24: 1 monochrome, 2 colour
-    SHORT dmDuplex;         // 26: 1 one-sided, 2 long edge, 3 short edge
+    SHORT dmDuplex;         // 26: DMDUP_* below
     SHORT dmYResolution;    // 28: vertical resolution, dpi
     SHORT dmTTOption;       // 30: font option, carried unchanged
     SHORT dmCollate;        // 32: 0 off, 1 on
@@ -72,6 +72,19 @@ inline constexpr DWORD DM_ICMINTENT = 0x1000000;
 inline constexpr DWORD DM_MEDIATYPE = 0x2000000;
 inline constexpr DWORD DM_DITHERTYPE = 0x4000000;
 
+// dmOrientation.
+inline constexpr SHORT DMORIENT_PORTRAIT = 1;
+inline constexpr SHORT DMORIENT_LANDSCAPE = 2;
+
+// dmDefaultSource (and the other source fields): the two sources every model knows by id.
+inline constexpr SHORT DMSOURCE_MANUAL_FEED = 4;
+inline constexpr SHORT DMSOURCE_AUTO = 7;  // the printer picks the tray
+
+// dmDuplex.
+inline constexpr SHORT DMDUP_ONE_SIDED = 1;
+inline constexpr SHORT DMDUP_LONG_EDGE = 2;
+inline constexpr SHORT DMDUP_SHORT_EDGE = 3;
+
 // ----- Private part --------------------------------------------------------------------------
 
 // Colour-control block, 48 bytes: the adjustment sliders run -50..50 with 0 neutral.
@@ -97,6 +110,10 @@ struct CLRCTRL {
     WORD wInterpolation;    // +42: interpolation switch of the raster renderer
     BYTE bReserved44[4];    // +44
 };
+
+// The range of every adjustment slider of CLRCTRL (brightness to gray), 0 neutral.
+inline constexpr SHORT CLRCTRL_ADJUST_MIN = -50;
+inline constexpr SHORT CLRCTRL_ADJUST_MAX = 50;
 
 // Watermark block at private 760.
 struct WMINFO {
@@ -129,7 +146,7 @@ struct PRIVDM {
     SHORT dmOutputPaperWidth;      // 58: 0.1 mm
     SHORT dmOutputPaperLength;     // 60: 0.1 mm
     SHORT dmRotateOrient;          // 62
-    WORD dmMetric;                 // 64: bit 0x2 metric units
+    WORD dmMetric;                 // 64: DMMETRIC_MM below
     BYTE bReserved66[6];
     WORD dmBaseResolution;     // 72: dpi the layout values were made for
     WORD dmOption74;           // 74
@@ -153,13 +170,13 @@ struct PRIVDM {
     SHORT dmBackCoverSource;   // 110
     DWORD dmFrontCoverMedia;   // 112
     DWORD dmBackCoverMedia;    // 116
-    WORD dmJobSpool;           // 120: 0 normal, 1..5 job kinds, 6 secure print
+    WORD dmJobSpool;           // 120: DMJOBSPOOL_* below
     WORD dmUseDeptCode;        // 122
     BYTE bReserved124[4];
     char dmDeptCode[32];        // 128
     char dmMailBox_UserID[32];  // 160
     char dmPassword[32];        // 192
-    WORD dmLayoutPrint;         // 224: 0, 1 n-up, 2 booklet, 4 poster, 8 fit, 16 zoom
+    WORD dmLayoutPrint;         // 224: DMLAYOUT_* below
     WORD dmUnitOfLayout;        // 226: layout lengths are in 1/dmUnitOfLayout inch
     SHORT dmNup;                // 228
     SHORT dmNupOrder;           // 230
@@ -177,7 +194,7 @@ struct PRIVDM {
     WORD dmNupUnitKind;         // 254
     WORD dmBookletUnitKind;     // 256
     BYTE bReserved258[6];
-    SHORT dmColor;           // 264: colour mode 1..3
+    SHORT dmColor;           // 264: colour mode, DMCOLORMODE_* below
     SHORT dmColorMode;       // 266
     SHORT dmPrintStyle;      // 268: 0..3
     WORD dmColorManagement;  // 270: 0/1 (also called dmMonoColorManage)
@@ -307,6 +324,32 @@ inline constexpr DWORD DMXP_MIRROR = 0x1;
 inline constexpr DWORD DMXP_ROTATE180 = 0x2;
 inline constexpr DWORD DMXP_FIRSTPAGE = 0x4;
 inline constexpr DWORD DMXP_OPTION340 = 0x8;
+
+// dmMetric: the record's units. The defaults set both bits for a metric locale and neither
+// otherwise; the settings program and the rules read DMMETRIC_MM, the filter's fallback paper
+// DMMETRIC_METRIC_PAPER.
+inline constexpr WORD DMMETRIC_METRIC_PAPER = 0x1;  // the filter falls back to the metric paper
+inline constexpr WORD DMMETRIC_MM = 0x2;            // lengths shown and entered in millimetres
+
+// dmLayoutPrint: the page layout, one of these values. Each value is a bit of its own, so that
+// code that keeps or drops one layout may also test and clear it with & and ~.
+inline constexpr WORD DMLAYOUT_NONE = 0;
+inline constexpr WORD DMLAYOUT_NUP = 0x1;  // pages per sheet
+inline constexpr WORD DMLAYOUT_BOOKLET = 0x2;
+inline constexpr WORD DMLAYOUT_POSTER = 0x4;
+inline constexpr WORD DMLAYOUT_FIT = 0x8;  // fit to the output paper
+inline constexpr WORD DMLAYOUT_ZOOM = 0x10;
+
+// dmJobSpool: 0 a normal job, 1..5 the job kinds, 6 secure print.
+inline constexpr WORD DMJOBSPOOL_NONE = 0;
+inline constexpr WORD DMJOBSPOOL_MAILBOX = 2;
+inline constexpr WORD DMJOBSPOOL_SECURE_MAILBOX = 3;
+inline constexpr WORD DMJOBSPOOL_SECURE_PRINT = 6;
+
+// dmColor of the private part: the colour mode.
+inline constexpr SHORT DMCOLORMODE_MONO = 1;
+inline constexpr SHORT DMCOLORMODE_COLOR = 2;
+inline constexpr SHORT DMCOLORMODE_PHOTO = 3;
 
 // ----- Layout asserts ------------------------------------------------------------------------
 

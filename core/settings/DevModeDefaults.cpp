@@ -8,14 +8,13 @@
 #include "core/model/SpcListAnswers.h"
 #include "core/model/SpcPaperAnswers.h"
 #include "core/model/SpcQuery.h"
+#include "core/printerinfo/PaperIds.h"
 #include "core/settings/DevModeRules.h"
 #include "core/settings/MeasurementLocale.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr DWORD kSupported = 0x1;  // bit 0 of the flag word that starts a fixed record
 
 // Bits of the local feature mask the job-kind rule compares against.
 constexpr DWORD kFeature35 = 0x1;
@@ -38,7 +37,7 @@ bool ReadRecord(const tagSPCDATA* pSpc, SHORT capability, LONG view, T* record)
 template <typename T>
 bool ReadSupported(const tagSPCDATA* pSpc, SHORT capability, LONG view, T* record)
 {
-    return ReadRecord(pSpc, capability, view, record) && (record->dwFlags & kSupported) != 0;
+    return ReadRecord(pSpc, capability, view, record) && (record->dwFlags & SPC_FIXED_OFFERED) != 0;
 }
 
 // Whether the record T of (capability, view) is found with bit 0 of its leading flag word.
@@ -124,7 +123,7 @@ WORD GetStandardPaperDims(const tagSPCDATA* pSpc, SHORT paperId, SHORT* pWidth, 
 {
     if (pSpc == nullptr || pWidth == nullptr || pLength == nullptr)
         return FLAG_FALSE;
-    if (paperId < 1 || paperId > 455 || paperId == 256)
+    if (paperId < 1 || paperId > kLastStandardPaperId || paperId == kCustomSizePaperId)
         return FLAG_FALSE;
     *pWidth = 0;
     *pLength = 0;
@@ -254,7 +253,7 @@ DWORD SpcDefaultPrivateDevmode(const tagSPCDATA* pSpc, DRVDEVMODE* pOut)
         p.dmFieldsExtra1 |= DMX1_ROTATE180;
     }
 
-    p.dmMetric = metric ? 3 : 0;
+    p.dmMetric = metric ? (DMMETRIC_METRIC_PAPER | DMMETRIC_MM) : 0;
     p.dmBaseResolution = static_cast<WORD>(dm.dmPrintQuality);
     p.dmOption74 = 0;
     tagOPTIONFLAGS optionFlags;
@@ -388,7 +387,7 @@ DWORD SpcDefaultPrivateDevmode(const tagSPCDATA* pSpc, DRVDEVMODE* pOut)
     p.dmBookletUnit = 0;
     p.dmGutter = 0;
     const LayoutLengthViews gutter = LengthViews<tagBOOKLETINFO, tagBOOKLETUNIT>(pSpc, SPCID_BOOKLET);
-    if (gutter.view1Present && (gutter.view1Flags & kSupported))
+    if (gutter.view1Present && (gutter.view1Flags & SPC_FIXED_OFFERED))
         p.dmFieldsExtra2 |= DMX2_BOOKLET;
     p.dmGutter = LayoutLengthRule(p.dmGutter, p.dmUnitOfLayout, metric, gutter);
     tagBOOKLETUNIT bookletUnit;
@@ -412,7 +411,7 @@ DWORD SpcDefaultPrivateDevmode(const tagSPCDATA* pSpc, DRVDEVMODE* pOut)
     p.dmPosterY = 2;
     p.dmOverlap = 0;
     const LayoutLengthViews overlap = LengthViews<tagFLAGWORD, tagPOSTERUNIT>(pSpc, SPCID_POSTER);
-    if (overlap.view1Present && (overlap.view1Flags & kSupported))
+    if (overlap.view1Present && (overlap.view1Flags & SPC_FIXED_OFFERED))
         p.dmFieldsExtra2 |= DMX2_POSTER;
     p.dmOverlap = LayoutLengthRule(p.dmOverlap, p.dmUnitOfLayout, metric, overlap);
 

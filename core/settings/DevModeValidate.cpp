@@ -5,6 +5,7 @@
 #include "core/model/SpcFixedAnswers.h"
 #include "core/model/SpcIds.h"
 #include "core/model/SpcListAnswers.h"
+#include "core/printerinfo/PaperIds.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -16,12 +17,8 @@
 
 namespace {
 
-constexpr SHORT kLastStandardPaperId = 455;
-constexpr SHORT kCustomPaperId = 256;
 // Custom sizes are accepted 0.3 mm beyond the model's limits.
 constexpr int kPaperTolerance = 3;
-
-constexpr DWORD kSupported = 0x1;
 
 // 1/600 inch to 0.1 mm as the limits are compared: (v / 6) x 254 / 100, both truncating.
 int DotsToTenthsMm(SHORT v)
@@ -260,7 +257,7 @@ void ZoomLimits(const tagSPCDATA* pSpc, SHORT* lo, SHORT* hi)
     *hi = 400;
     const ModelAnswer zoom(pSpc, SPCID_ZOOM, 0, 1, sizeof(tagZOOMLIMITS));
     const tagZOOMLIMITS limits = zoom.Record<tagZOOMLIMITS>();
-    if (!zoom.Found() || !(limits.dwFlags & kSupported))
+    if (!zoom.Found() || !(limits.dwFlags & SPC_FIXED_OFFERED))
         return;
     const SHORT mn = limits.sMinPercent;
     const SHORT mx = limits.sMaxPercent;
@@ -277,7 +274,7 @@ void DensityLimits(const tagSPCDATA* pSpc, WORD* lo, WORD* hi)
     *hi = 5;
     const ModelAnswer flags(pSpc, SPCID_DENSITY, 0, 1, sizeof(tagFLAGWORD));
     const ModelAnswer range(pSpc, SPCID_DENSITY, 0, 2, sizeof(tagDENSITYRANGE));
-    if (!flags.Found() || !range.Found() || !(flags.Record<tagFLAGWORD>().dwFlags & kSupported))
+    if (!flags.Found() || !range.Found() || !(flags.Record<tagFLAGWORD>().dwFlags & SPC_FIXED_OFFERED))
         return;
     const SHORT mn = range.Record<tagDENSITYRANGE>().sMinimum;
     const SHORT mx = range.Record<tagDENSITYRANGE>().sMaximum;
@@ -313,7 +310,7 @@ void ValidatePrivate(const tagSPCDATA* pSpc, const DRVDEVMODE* in, DRVDEVMODE* o
         o.dmFieldsExtra1 &= ~DMX1_OUTPUT_PAPER_DIMS;
         o.dmOutputPaperWidth = 0;
         o.dmOutputPaperLength = 0;
-    } else if (i.dmLayoutPrint == 0) {
+    } else if (i.dmLayoutPrint == DMLAYOUT_NONE) {
         // Without a layout the output paper follows the paper.
         o.dmOutputPaperSize = out->dm.dmPaperSize;
         if (out->dm.dmFields & DM_PAPERLENGTH) {
@@ -359,7 +356,9 @@ void ValidatePrivate(const tagSPCDATA* pSpc, const DRVDEVMODE* in, DRVDEVMODE* o
     fixedSet(x1 & DMX1_FINISHER, o.dmFinisher, {0, 1, 2, 257, 258, 513, 514, 769, 770, 771}, d.dmFinisher);
     fixedSet(x1 & DMX1_PUNCH, o.dmPunch, {0, 1, 2, 3}, d.dmPunch);
     fixedSet(x1 & DMX1_SORT, o.dmSort, {0, 1, 2, 3, 4, 5}, d.dmSort);
-    fixedSet(1, o.dmLayoutPrint, {0, 1, 2, 4, 8, 16}, d.dmLayoutPrint);
+    fixedSet(1, o.dmLayoutPrint,
+             {DMLAYOUT_NONE, DMLAYOUT_NUP, DMLAYOUT_BOOKLET, DMLAYOUT_POSTER, DMLAYOUT_FIT, DMLAYOUT_ZOOM},
+             d.dmLayoutPrint);
 
     if (i.dmUnitOfLayout == 0)
         o.dmUnitOfLayout = static_cast<WORD>(out->dm.dmPrintQuality);
@@ -397,7 +396,7 @@ void ValidatePrivate(const tagSPCDATA* pSpc, const DRVDEVMODE* in, DRVDEVMODE* o
     if (i.dmFieldsExtra2 & DMX2_CONTRAST) {
         const ModelAnswer contrast(pSpc, SPCID_CONTRAST, 0, 1, sizeof(tagCONTRASTRANGE));
         const tagCONTRASTRANGE range = contrast.Record<tagCONTRASTRANGE>();
-        if (contrast.Found() && (range.dwFlags & kSupported))
+        if (contrast.Found() && (range.dwFlags & SPC_FIXED_OFFERED))
             KeepInRange<SHORT>(o.dmContrast, range.sMinimum, range.sMaximum, d.dmContrast);
     }
     if (i.dmFieldsExtra2 & DMX2_OPTION338)
@@ -430,7 +429,7 @@ int CheckPaperSize(const tagSPCDATA* pSpc, const DRVDEVMODE* /*pdm*/, SHORT pape
 {
     if (paperId == 0)
         return 0;
-    const bool custom = paperId > kLastStandardPaperId || (paperId == kCustomPaperId && width > 0 && length > 0);
+    const bool custom = paperId > kLastStandardPaperId || (paperId == kCustomSizePaperId && width > 0 && length > 0);
     if (!custom) {
         return ModelAnswer(pSpc, SPCID_PAPERSIZE, paperId, 3, sizeof(tagSPCIDVALUE)).Found() ? 1 : 0;
     }

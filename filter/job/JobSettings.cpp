@@ -5,6 +5,7 @@
 #include "core/codec/OptionTransfer.h"
 #include "core/dialog/DevmodeFile.h"
 #include "core/dialog/ReviseDevmode.h"
+#include "core/settings/DevMode.h"
 #include "core/settings/DevModeService.h"
 #include "filter/log/FilterLog.h"
 
@@ -14,9 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr WORD kJobSpoolSecurePrint = 6;
-constexpr WORD kLayoutPagesPerSheet = 0x1;
 
 // CUPS's type for PostScript that its own page filter has already been through. The scheduler
 // names the type the driver receives in FINAL_CONTENT_TYPE.
@@ -73,14 +71,14 @@ WORD LoadJobSettings(tagJOBINFO* pJob)
     // The page count of one copy set belongs to the document it was counted for; only this job's
     // page pass may set it.
     pdm->priv.dmTotalPages = 0;
-    if (pdm->priv.dmJobSpool == kJobSpoolSecurePrint) {
+    if (pdm->priv.dmJobSpool == DMJOBSPOOL_SECURE_PRINT) {
         pJob->dwSecurePrint = 1;
     }
 
     // Pages that CUPS has already put on one sheet are not put together again by the printer:
     // neither the job's "number-up" nor pages per sheet from the saved settings stay.
     if (CupsPlacedPagesPerSheet(pJob)) {
-        pdm->priv.dmLayoutPrint &= static_cast<WORD>(~kLayoutPagesPerSheet);
+        pdm->priv.dmLayoutPrint &= static_cast<WORD>(~DMLAYOUT_NUP);
         pJob->iOptionCount = AddCupsOption(&pJob->cups, CUPS_KEY_NUP, "1", pJob->iOptionCount, &pJob->pOptions);
     }
 

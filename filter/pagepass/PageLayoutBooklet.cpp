@@ -3,6 +3,8 @@
 // sides.
 #include "filter/pagepass/PageLayoutBooklet.h"
 
+#include "core/model/SpcPaperAnswers.h"
+#include "core/settings/DevMode.h"
 #include "filter/pagepass/PageLayoutTransform.h"
 #include "filter/pagepass/PagePassIo.h"
 #include "filter/pagepass/PagePassRun.h"
@@ -13,9 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr DWORD kDuplexCapsNoBlankPage = 0x200;  // the printer adds the blank back side itself
-constexpr WORD kLayoutFit = 8;
 
 int CeilDiv(int a, int b)
 {
@@ -111,7 +110,7 @@ void RunBooklet(tagJOBINFO* pJob, tagDOCSTATE* pDoc)
     const int unit = BookletUnit(pJob, pageCount);
     int sides = BookletSides(unit, pageCount);
 
-    if (pJob->dwDuplexCaps & kDuplexCapsNoBlankPage) {
+    if (pJob->dwDuplexCaps & SPC_DUPLEX_CLOSES_ODD_SET) {
         // The printer fills a missing back side itself: trailing empty sides are not sent.
         while (sides > 1 && BookletPageIndex(p.dmBookletBinding, unit, pageCount, sides, 0) >= pageCount &&
                BookletPageIndex(p.dmBookletBinding, unit, pageCount, sides, 1) >= pageCount) {
@@ -121,7 +120,7 @@ void RunBooklet(tagJOBINFO* pJob, tagDOCSTATE* pDoc)
     if (pageCount == 1 && dm.dmCopies > 1 && dm.dmCollate == 1) {
         dm.dmDuplex = 1;
         dm.dmCollate = 0;
-        p.dmLayoutPrint = p.dmOutputPaperSize != 0 ? kLayoutFit : 0;
+        p.dmLayoutPrint = p.dmOutputPaperSize != 0 ? DMLAYOUT_FIT : DMLAYOUT_NONE;
         copySets = 1;
         sides = 1;
     }

@@ -2,6 +2,7 @@
 // the scaling of pages per sheet (the printer itself places the pages on the sheet).
 #include "filter/pagepass/PageLayoutTransform.h"
 
+#include "core/settings/DevMode.h"
 #include "filter/pagepass/PagePassIo.h"
 #include "filter/pagepass/PagePassStore.h"
 
@@ -9,10 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr WORD kLayoutNup = 1;
-constexpr WORD kLayoutFit = 8;
-constexpr WORD kLayoutZoom = 16;
 
 // Printable width and height (right - left, bottom - top in the top-down convention).
 double PrintableWidth(const ppd_size_t& size)
@@ -58,7 +55,7 @@ int ComputePageTransform(tagJOBINFO* pJob, tagDOCSTATE* pDoc, tagPAGETRANSFORM* 
     const bool sizesUsable = GetLayoutSizes(pDoc, &sizes);
     const double W = sizes.dOutWidth, H = sizes.dOutHeight, w = sizes.dInWidth, h = sizes.dInHeight;
 
-    if ((p.dmFieldsExtra2 & DMX2_ZOOM) && p.dmLayoutPrint == kLayoutZoom) {
+    if ((p.dmFieldsExtra2 & DMX2_ZOOM) && p.dmLayoutPrint == DMLAYOUT_ZOOM) {
         if (p.dmScaleTo <= 0 || !sizesUsable) {
             return 0;
         }
@@ -97,7 +94,7 @@ int ComputePageTransform(tagJOBINFO* pJob, tagDOCSTATE* pDoc, tagPAGETRANSFORM* 
         return 1;
     }
 
-    if ((p.dmFieldsExtra2 & DMX2_FIT) && p.dmLayoutPrint == kLayoutFit && p.dmOutputPaperSize != 0) {
+    if ((p.dmFieldsExtra2 & DMX2_FIT) && p.dmLayoutPrint == DMLAYOUT_FIT && p.dmOutputPaperSize != 0) {
         if (!sizesUsable) {
             return 0;
         }
@@ -128,7 +125,7 @@ int ComputePageTransform(tagJOBINFO* pJob, tagDOCSTATE* pDoc, tagPAGETRANSFORM* 
         return 1;
     }
 
-    if ((p.dmFieldsExtra2 & DMX2_NUP) && p.dmLayoutPrint == kLayoutNup) {
+    if ((p.dmFieldsExtra2 & DMX2_NUP) && p.dmLayoutPrint == DMLAYOUT_NUP) {
         if (!sizesUsable) {
             return 0;
         }

@@ -8,6 +8,8 @@
 #include "filter/pagepass/PagePassStore.h"
 #include "filter/pagepass/PagePassIo.h"
 
+#include "core/model/SpcPaperAnswers.h"
+#include "core/settings/DevMode.h"
 #include "filter/log/FilterLog.h"
 #include "filter/pagepass/PageLayoutTransform.h"
 #include "filter/pagepass/PageLayoutBooklet.h"
@@ -15,10 +17,6 @@
 #include "filter/pagepass/SettingsRecord.h"
 
 namespace {
-
-constexpr DWORD kDuplexCapsNoBlankPage = 0x200;  // the printer adds the blank back side itself
-constexpr WORD kLayoutBooklet = 2;
-constexpr WORD kLayoutPoster = 4;
 
 void EndShowpage(tagJOBINFO* pJob, tagDOCSTATE* pDoc)
 {
@@ -57,8 +55,8 @@ void WritePlainPages(tagJOBINFO* pJob, tagDOCSTATE* pDoc)
     const int copySets = DriverCopySets(pJob);
     // Each copy set of an odd duplex job gets a blank back side, so the next set starts on a new
     // sheet, unless the printer adds that side itself.
-    const bool blankPage =
-        copySets > 1 && (pageCount % 2) == 1 && dm.dmDuplex != 1 && (pJob->dwDuplexCaps & kDuplexCapsNoBlankPage) == 0;
+    const bool blankPage = copySets > 1 && (pageCount % 2) == 1 && dm.dmDuplex != 1 &&
+                           (pJob->dwDuplexCaps & SPC_DUPLEX_CLOSES_ODD_SET) == 0;
 
     pJob->devmode.priv.dmTotalPages = static_cast<DWORD>(pageCount + (blankPage ? 1 : 0));
     WriteSettingsRecord(pJob, pDoc->io.iSettingsFd);
@@ -132,10 +130,10 @@ int ProcessDocument(tagJOBINFO* pJob, tagDOCSTATE* pDoc, char* pLine, int iLengt
         }
         pDoc->iOutputPages = 0;
         switch (pJob->devmode.priv.dmLayoutPrint) {
-        case kLayoutBooklet:
+        case DMLAYOUT_BOOKLET:
             RunBooklet(pJob, pDoc);
             break;
-        case kLayoutPoster:
+        case DMLAYOUT_POSTER:
             RunPoster(pJob, pDoc);
             break;
         default:

@@ -6,6 +6,7 @@
 #include "core/model/SpcIds.h"
 #include "core/model/SpcPaperAnswers.h"
 #include "core/model/ModelAnswer.h"
+#include "core/settings/DevMode.h"
 #include "filter/log/FilterLog.h"
 
 #include <strings.h>
@@ -16,13 +17,6 @@
 #include <utility>
 
 namespace {
-
-constexpr DWORD kDuplexCapsNoBlankPage = 0x200;  // the printer adds the blank back side itself
-constexpr WORD kLayoutNup = 1;
-constexpr WORD kLayoutBooklet = 2;
-constexpr WORD kLayoutPoster = 4;
-constexpr WORD kLayoutFit = 8;
-constexpr WORD kLayoutZoom = 16;
 
 // The model's geometry values are in 1/divisor inch; the divisor is the paper list's resolution.
 int PaperDivisor(const tagSPCDATA* pSpc)
@@ -79,13 +73,13 @@ int NeedsPageProcessing(const tagJOBINFO* pJob)
     const DWORD extra = p.dmFieldsExtra2;
 
     const bool needed =
-        ((extra & DMX2_BOOKLET) && p.dmLayoutPrint == kLayoutBooklet && p.dmBookletBinding != 0) ||
-        ((extra & DMX2_POSTER) && p.dmLayoutPrint == kLayoutPoster && (p.dmPosterX > 1 || p.dmPosterY > 1)) ||
-        ((extra & DMX2_ZOOM) && p.dmLayoutPrint == kLayoutZoom) ||
-        ((extra & DMX2_FIT) && p.dmLayoutPrint == kLayoutFit) ||
-        ((extra & DMX2_NUP) && p.dmLayoutPrint == kLayoutNup) ||
+        ((extra & DMX2_BOOKLET) && p.dmLayoutPrint == DMLAYOUT_BOOKLET && p.dmBookletBinding != 0) ||
+        ((extra & DMX2_POSTER) && p.dmLayoutPrint == DMLAYOUT_POSTER && (p.dmPosterX > 1 || p.dmPosterY > 1)) ||
+        ((extra & DMX2_ZOOM) && p.dmLayoutPrint == DMLAYOUT_ZOOM) ||
+        ((extra & DMX2_FIT) && p.dmLayoutPrint == DMLAYOUT_FIT) ||
+        ((extra & DMX2_NUP) && p.dmLayoutPrint == DMLAYOUT_NUP) ||
         ((extra & DMX2_ALL_TEXT_BLACK) && p.dmAllTextBlack == 1) || dm.dmCopies > 1 ||
-        (dm.dmDuplex != 1 && (pJob->dwDuplexCaps & kDuplexCapsNoBlankPage)) ||
+        (dm.dmDuplex != 1 && (pJob->dwDuplexCaps & SPC_DUPLEX_CLOSES_ODD_SET)) ||
         ((dm.dmFields & DM_DUPLEX) && dm.dmDuplex == 1);
     return needed ? -1 : 0;
 }
@@ -202,10 +196,10 @@ int SetupDocument(tagJOBINFO* pJob, tagDOCSTATE* pDoc)
     ApplyOrientation(pDoc);
 
     const WORD layout = pJob->devmode.priv.dmLayoutPrint;
-    if (layout == kLayoutBooklet) {
+    if (layout == DMLAYOUT_BOOKLET) {
         pDoc->bShowpageOverride = true;
         pDoc->bRectClip = true;
-    } else if (layout == kLayoutPoster) {
+    } else if (layout == DMLAYOUT_POSTER) {
         pDoc->bShowpageOverride = true;
     }
 

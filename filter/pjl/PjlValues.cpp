@@ -10,6 +10,7 @@
 #include "core/model/SpcFinishAnswers.h"
 #include "core/model/SpcFixedAnswers.h"
 #include "core/model/SpcListAnswers.h"
+#include "core/settings/DevMode.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -492,7 +493,8 @@ void BuildDuplexOn(const ItemInput& in, tagPJLVALUE* pValue)
         return;
     }
     SetKey(pValue, job.Fields(DM_DUPLEX) && job.dm.dmDuplex != 1 &&
-                           !(job.Extra2(DMX2_BOOKLET) && job.priv.dmLayoutPrint == 2) && job.priv.dmWords1008[1] != 0
+                           !(job.Extra2(DMX2_BOOKLET) && job.priv.dmLayoutPrint == DMLAYOUT_BOOKLET) &&
+                           job.priv.dmWords1008[1] != 0
                        ? 1
                        : 0);
 }
@@ -639,7 +641,7 @@ void BuildTotalPages(const ItemInput& in, tagPJLVALUE* pValue)
 void BuildBooklet(const ItemInput& in, tagPJLVALUE* pValue)
 {
     if (in.job.Extra2(DMX2_BOOKLET)) {
-        SetKey(pValue, (in.job.priv.dmLayoutPrint & 0x2) != 0 ? 1 : 0);
+        SetKey(pValue, (in.job.priv.dmLayoutPrint & DMLAYOUT_BOOKLET) != 0 ? 1 : 0);
     }
 }
 
@@ -649,7 +651,7 @@ void BuildPoster(const ItemInput& in, tagPJLVALUE* pValue)
     if (!in.job.Extra2(DMX2_POSTER)) {
         return;
     }
-    if ((priv.dmLayoutPrint & 0x4) != 0) {
+    if ((priv.dmLayoutPrint & DMLAYOUT_POSTER) != 0) {
         pValue->wType = PJLTYPE_NUMBER2;
         bool bXSmaller = priv.dmPosterX <= priv.dmPosterY;
         pValue->awNumbers[0] = static_cast<WORD>(bXSmaller ? priv.dmPosterX : priv.dmPosterY);
@@ -666,7 +668,7 @@ void BuildPagesPerSheet(const ItemInput& in, tagPJLVALUE* pValue)
     if (!in.job.Extra2(DMX2_NUP)) {
         return;
     }
-    int n = (priv.dmLayoutPrint & 0x1) != 0 ? priv.dmNup : 0;
+    int n = (priv.dmLayoutPrint & DMLAYOUT_NUP) != 0 ? priv.dmNup : 0;
     if (n != 0) {
         SetNumber(pValue, 1, n);
     } else {

@@ -1,5 +1,6 @@
 // Where a rendered page lies on the printer's sheet: the paper's size, printable area and margins
 // from the model data, in dots of the job's resolution.
+#include "core/printerinfo/PaperIds.h"
 #include "filter/stream/PipeStream.h"
 #include "filter/stream/PageGeometry.h"
 
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr LONG kDefaultUnitsPerInch = 600;
-constexpr WORD kCustomPaperId = 256;
 constexpr LONG kViewResolution = 2;
 constexpr LONG kViewPaperInfo = 4;
 constexpr LONG kViewCustomLimits = 1;
@@ -106,7 +106,7 @@ int GetPageGeometry(tagJOBINFO* pJob, SHORT sPaperId, SHORT sOrientation, tagPAG
         return 0;
     }
     bool bPortrait = sOrientation == 1;
-    pGeometry->wPaperId = kCustomPaperId;
+    pGeometry->wPaperId = kCustomSizePaperId;
     // Sizes in 0.1 mm to dots, rounded half up.
     int64_t paperWidth = (int64_t{dm.dmPaperWidth} * xDpi + 127) / 254;
     int64_t paperHeight = (int64_t{dm.dmPaperLength} * yDpi + 127) / 254;

@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/printerinfo/MMInch.h"
+#include "core/printerinfo/PaperIds.h"
 #include "core/util/PpdText.h"
 
 namespace orv {
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
 constexpr double kPointsPerInch = 72.0;
 // The fixed margin of every custom paper's imageable area, in points.
 constexpr int kMarginPoints = 12;
@@ -81,7 +82,7 @@ int ReadPaperId(std::string_view line, size_t from)
     size_t i = 0;
     for (; i < digits.size() && IsDigit(digits[i]); ++i) {
         id = id * 10 + (digits[i] - '0');
-        if (id > kLastCustomPaperId) {
+        if (id > kLastPpdUserPaperId) {
             return 0;  // stops before the number can overflow; too large anyway
         }
     }
@@ -143,7 +144,7 @@ bool IsWritableName(std::string_view name)
 
 bool IsCustomPaperId(long id)
 {
-    return id >= kFirstCustomPaperId && id <= kLastCustomPaperId;
+    return id >= kFirstPpdUserPaperId && id <= kLastPpdUserPaperId;
 }
 
 bool IsPaperSize(double millimetres)

@@ -10,9 +10,6 @@
 
 namespace orv {
 
-// Ids above the driver's own papers, up to what the settings record's 16-bit paper field holds.
-inline constexpr int kFirstCustomPaperId = 457;
-inline constexpr int kLastCustomPaperId = 32767;
 // No paper is longer than this; it also keeps the point values far inside an int.
 inline constexpr double kMaxPaperMillimetres = 100000.0;
 // Longest keyword or name a tagCUSTOMPAPER holds, without its terminating NUL.

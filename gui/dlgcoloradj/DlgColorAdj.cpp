@@ -1,5 +1,6 @@
 #include "gui/dlgcoloradj/DlgColorAdj.h"
 
+#include "core/settings/DevMode.h"
 #include "gui/dlgcoloradj/TabAdjustment.h"
 #include "gui/dlgcoloradj/TabBrightness.h"
 #include "gui/dlgcoloradj/TabColorSpace.h"
@@ -11,11 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// Colour modes of PRIVDM.dmColor.
-constexpr SHORT kColorModeMono = 1;
-constexpr SHORT kColorModeColor = 2;
-constexpr SHORT kColorModePhoto = 3;
 
 constexpr unsigned short IDS_TITLE = 0;  // id 0 of a section: its title
 
@@ -36,16 +32,16 @@ CDlgColorAdj::CDlgColorAdj(xWindow* pParent, tagDIALOGINFO* pDialogInfo)
     SetDefaultResponse(IDCANCEL);
 
     switch (m_dm.priv.dmColor) {
-    case kColorModeMono:
+    case DMCOLORMODE_MONO:
         SetTitle(UiText(IDS_SECTION_BRIGHTNESS, IDS_TITLE));
         m_pTabBrightness = new CTabBrightness(this, nullptr, -1);
         GetContentBox()->PackStart(m_pTabBrightness, FALSE, FALSE, 0);
         break;
-    case kColorModeColor:
-    case kColorModePhoto:
+    case DMCOLORMODE_COLOR:
+    case DMCOLORMODE_PHOTO:
         SetTitle(UiText(0, IDS_CLRADJ_DEVICE_COLOR));
         m_pNoteBook = new xNoteBook(this, IDC_CLRADJ_NOTEBOOK);
-        if (m_dm.priv.dmColor == kColorModeColor) {
+        if (m_dm.priv.dmColor == DMCOLORMODE_COLOR) {
             m_pTabColorSpace =
                 new CTabColorSpace(this, UiText(IDS_SECTION_COLORSPACE, IDS_TITLE), IDC_CLRADJ_TAB_COLORSPACE);
             m_pNoteBook->AppendPage(m_pTabColorSpace, m_pTabColorSpace->GetLabel());

@@ -43,7 +43,7 @@ bool RenderGrayPreview(SHORT sGrayBrightness, const tagPREVIEWPICTURES& pictures
 {
     if (!IsRenderable(pictures))
         return false;
-    const int value = std::clamp<int>(sGrayBrightness, preview::kSliderMin, preview::kSliderMax);
+    const int value = std::clamp<int>(sGrayBrightness, CLRCTRL_ADJUST_MIN, CLRCTRL_ADJUST_MAX);
     const double gamma = 1.0 + value * (-0.01);
     const size_t stride = static_cast<size_t>(pictures.nRowStride);
     for (int y = 0; y < pictures.nHeight; ++y) {

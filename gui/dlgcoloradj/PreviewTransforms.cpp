@@ -60,7 +60,7 @@ double Ink(double density, double black, int q, double blackTerm)
 
 SHORT ScaleSliderValue(SHORT sValue)
 {
-    const int v = std::clamp<int>(sValue, kSliderMin, kSliderMax);
+    const int v = std::clamp<int>(sValue, CLRCTRL_ADJUST_MIN, CLRCTRL_ADJUST_MAX);
     return static_cast<SHORT>((v + 50) * 255 / 100);
 }
 

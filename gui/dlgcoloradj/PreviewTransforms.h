@@ -9,10 +9,6 @@
 
 namespace preview {
 
-// The slider range of every colour setting, 0 neutral.
-constexpr SHORT kSliderMin = -50;
-constexpr SHORT kSliderMax = 50;
-
 // A slider value -50..50 as the transforms read it, 0..255: (v + 50) x 255 / 100 in integers,
 // truncated, so -50 gives 0, 0 gives 127 (one below the transforms' centre 128) and 50 gives 255.
 // A value outside the slider range (a damaged saved-settings file) counts as the nearest end.

@@ -1,5 +1,6 @@
 #include "gui/dlgcoloradj/TabAdjustment.h"
 
+#include "core/settings/DevMode.h"
 #include "gui/widgets/BuiltinTables.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
@@ -17,8 +18,6 @@
 namespace {
 
 // Every colour slider stores its value as shown; 0 is neutral.
-constexpr double kSliderMin = -50;
-constexpr double kSliderMax = 50;
 constexpr int kSliderWidth = 120;
 
 struct RowSpec {
@@ -87,10 +86,11 @@ CDlgColorAdj::CTabAdjustment::CTabAdjustment(CDlgColorAdj* pDialog, const char* 
     for (int r = 0; r < kRows; ++r) {
         Row& row = m_rows[r];
         row.pLabel = new xLabel(UiText(IDS_SECTION_ADJUSTMENT, kRowSpecs[r].wLabel), this, -1, 0.0f, 0.5f);
-        row.pSlider =
-            new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_SATURATION_SLIDER + 2 * r, 0, kSliderMin, kSliderMax, 1);
+        row.pSlider = new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_SATURATION_SLIDER + 2 * r, 0, CLRCTRL_ADJUST_MIN,
+                                  CLRCTRL_ADJUST_MAX, 1);
         row.pSlider->SetSize(kSliderWidth, -1);
-        row.pSpin = new xSpinButton(this, IDC_CLRADJ_SATURATION_SPIN + 2 * r, 0, kSliderMin, kSliderMax, 1);
+        row.pSpin =
+            new xSpinButton(this, IDC_CLRADJ_SATURATION_SPIN + 2 * r, 0, CLRCTRL_ADJUST_MIN, CLRCTRL_ADJUST_MAX, 1);
         row.pSpin->SetMaxLength(3);
         row.pLabel->SetMnemonicWidget(row.pSpin);
         const GtkAttachOptions fill = GTK_FILL;
@@ -104,10 +104,10 @@ CDlgColorAdj::CTabAdjustment::CTabAdjustment(CDlgColorAdj* pDialog, const char* 
 
     // The brightness: one row with its slider and spin at the row's end.
     m_pBrightnessFrame = new xFrame(UiText(IDS_SECTION_ADJUSTMENT, IDS_BRIGHTNESS));
-    m_pBrightnessSlider =
-        new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_BRIGHTNESS_SLIDER, 0, kSliderMin, kSliderMax, 1);
+    m_pBrightnessSlider = new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_BRIGHTNESS_SLIDER, 0, CLRCTRL_ADJUST_MIN,
+                                      CLRCTRL_ADJUST_MAX, 1);
     m_pBrightnessSlider->SetSize(kSliderWidth, -1);
-    m_pBrightnessSpin = new xSpinButton(this, IDC_CLRADJ_BRIGHTNESS_SPIN, 0, kSliderMin, kSliderMax, 1);
+    m_pBrightnessSpin = new xSpinButton(this, IDC_CLRADJ_BRIGHTNESS_SPIN, 0, CLRCTRL_ADJUST_MIN, CLRCTRL_ADJUST_MAX, 1);
     m_pBrightnessSpin->SetMaxLength(3);
     m_pBrightnessFrame->SetMnemonicWidget(m_pBrightnessSpin);
     xBox* pBrightnessRow = Layout(new xBox(XORIENT_HORIZONTAL, 0, 6));

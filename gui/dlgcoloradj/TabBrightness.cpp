@@ -1,5 +1,6 @@
 #include "gui/dlgcoloradj/TabBrightness.h"
 
+#include "core/settings/DevMode.h"
 #include "gui/widgets/BuiltinTables.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr double kSliderMin = -50;
-constexpr double kSliderMax = 50;
 constexpr unsigned short IDS_RESTORE_DEFAULTS = 1409;
 
 }  // namespace
@@ -36,8 +35,9 @@ CDlgColorAdj::CTabBrightness::CTabBrightness(CDlgColorAdj* pDialog, const char* 
     m_pPreview = new xImage(m_picture.Working(), this, -1);
     pPage->PackStart(m_pPreview, FALSE, FALSE, 0);
 
-    m_pSlider = new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_GRAY_SLIDER, 0, kSliderMin, kSliderMax, 1);
-    m_pSpin = new xSpinButton(this, IDC_CLRADJ_GRAY_SPIN, 0, kSliderMin, kSliderMax, 1);
+    m_pSlider =
+        new xSlider(XORIENT_HORIZONTAL, this, IDC_CLRADJ_GRAY_SLIDER, 0, CLRCTRL_ADJUST_MIN, CLRCTRL_ADJUST_MAX, 1);
+    m_pSpin = new xSpinButton(this, IDC_CLRADJ_GRAY_SPIN, 0, CLRCTRL_ADJUST_MIN, CLRCTRL_ADJUST_MAX, 1);
     m_pSpin->SetMaxLength(3);
     auto* pValueRow = new xBox(XORIENT_HORIZONTAL, 0, 6);
     m_layout.emplace_back(pValueRow);

@@ -1,6 +1,7 @@
 #include "core/codec/OptionCodec.h"
 
 #include "core/codec/CupsKeys.h"
+#include "core/settings/DevMode.h"
 
 #include "codec/CodecTestSupport.h"
 
@@ -19,11 +20,6 @@ using codectest::QueuePpd;
 using codectest::With;
 
 using namespace codectest::fields;
-
-// Capability bits as the settings defaults set them for a model that offers the layout.
-constexpr long kNupOffered = 0x8;
-constexpr long kBookletOffered = 0x4;
-constexpr long kPosterOffered = 0x10;
 
 struct GetCase {
     const char* ppd;
@@ -116,15 +112,15 @@ TEST(OptionCodecGet, JobKeysGiveTheirOwnWords)
 
 TEST(OptionCodecGet, PagesPerSheetIsGivenOnlyWhileOfferedAndOn)
 {
-    const std::vector<FieldValue> on = {{kExtra2, kNupOffered}, {kLayout, 0x1}};
+    const std::vector<FieldValue> on = {{kExtra2, DMX2_NUP}, {kLayout, DMLAYOUT_NUP}};
     auto nup = [&](std::vector<FieldValue> more) {
         more.insert(more.begin(), on.begin(), on.end());
         return more;
     };
     RunGetCases({
         {"GM1000.ppd", "number-up", nup({{kNup, 4}}), "4"},
-        {"GM1000.ppd", "number-up", {{kLayout, 0x1}, {kNup, 4}}, "1"},
-        {"GM1000.ppd", "number-up", {{kExtra2, kNupOffered}, {kNup, 4}}, "1"},
+        {"GM1000.ppd", "number-up", {{kLayout, DMLAYOUT_NUP}, {kNup, 4}}, "1"},
+        {"GM1000.ppd", "number-up", {{kExtra2, DMX2_NUP}, {kNup, 4}}, "1"},
         // Two pages side by side: any order but 0 puts the first page on the far side.
         {"GM1000.ppd", "number-up-layout", nup({{kNup, 2}, {kNupOrder, 0}}), "lrtb"},
         {"GM1000.ppd", "number-up-layout", nup({{kNup, 2}, {kNupOrder, 1}, {kOrientation, 2}}), "btlr"},
@@ -143,8 +139,8 @@ TEST(OptionCodecGet, PagesPerSheetIsGivenOnlyWhileOfferedAndOn)
 
 TEST(OptionCodecGet, BookletAndPosterFallBackToTheirOffChoices)
 {
-    const std::vector<FieldValue> booklet = {{kExtra2, kBookletOffered}, {kLayout, 0x2}};
-    const std::vector<FieldValue> poster = {{kExtra2, kPosterOffered}, {kLayout, 0x4}};
+    const std::vector<FieldValue> booklet = {{kExtra2, DMX2_BOOKLET}, {kLayout, DMLAYOUT_BOOKLET}};
+    const std::vector<FieldValue> poster = {{kExtra2, DMX2_POSTER}, {kLayout, DMLAYOUT_POSTER}};
     auto plus = [](std::vector<FieldValue> base, std::vector<FieldValue> more) {
         base.insert(base.end(), more.begin(), more.end());
         return base;
@@ -196,8 +192,8 @@ TEST(OptionCodecGet, EveryKeySetFromAValueGivesItBack)
         std::vector<FieldValue> before;
         std::optional<std::string> given;
     };
-    const std::vector<FieldValue> nupOn = {{kLayout, 0x1}, {kNup, 4}};
-    const std::vector<FieldValue> bookletOn = {{kLayout, 0x2}};
+    const std::vector<FieldValue> nupOn = {{kLayout, DMLAYOUT_NUP}, {kNup, 4}};
+    const std::vector<FieldValue> bookletOn = {{kLayout, DMLAYOUT_BOOKLET}};
     const std::vector<Case> cases = {
         {"PageSize", "A5", {}, "A5"},
         {"MediaType", "Glossy", {}, "Glossy"},
@@ -234,7 +230,7 @@ TEST(OptionCodecGet, EveryKeySetFromAValueGivesItBack)
     const DRVDEVMODE offered =
         With(BlankRecord(), {
                                 {kExtra1, 0x1000 | 0x4000 | 0x10000 | 0x20000 | 0x40000 | 0x100000},
-                                {kExtra2, kNupOffered | kBookletOffered | kPosterOffered},
+                                {kExtra2, DMX2_NUP | DMX2_BOOKLET | DMX2_POSTER},
                             });
     for (int i = 0; i < CUPS_KEYS_COUNT; ++i) {
         const Case& c = cases[static_cast<size_t>(i)];

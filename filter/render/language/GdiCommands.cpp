@@ -1,5 +1,6 @@
 #include "filter/render/language/GdiCommands.h"
 
+#include "core/model/SpcPaperAnswers.h"
 #include "core/settings/DevMode.h"
 #include "filter/render/encode/BandCompress.h"
 #include "filter/render/encode/PageBitmap.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr WORD kPjlItemDuplexFirst = 94;
 constexpr WORD kPjlItemDuplexSecond = 96;
 constexpr DWORD kViewPjlTexts = 4;
-constexpr SHORT kPaperCodeCustomSent = 101;
 constexpr SHORT kSheetControlLastSheet = 2;
 constexpr SHORT kRotationTurned = 3;
 constexpr SHORT kCoverDue = static_cast<SHORT>(0xFFFF);
@@ -118,7 +118,7 @@ void AppendPaperCommands(tagOUTPUTBUFFER* out, SHORT paperCode, LONG widthTenthM
         width = std::min(std::max(width, minWidth), maxWidth);
         length = std::min(std::max(length, minLength), maxLength);
     }
-    OutputBufferPrintf(out, "\033&l%dA\033&f%dI\033&f%dJ", kPaperCodeCustomSent, width, length);
+    OutputBufferPrintf(out, "\033&l%dA\033&f%dI\033&f%dJ", kPrinterPaperCodeCustomSent, width, length);
 }
 
 WORD GdiBeginJob(const DRVDEVMODE* settings, tagRENDERCONTEXT* context, const tagRENDEROPTIONS* options)
@@ -256,7 +256,7 @@ WORD GdiBeginPage(const DRVDEVMODE* settings, tagRENDERCONTEXT* context, const t
     }
 
     // The printer closes an odd duplex set itself when told that this is the last sheet.
-    const bool lastSheet = (options->dwDuplexCaps & kDuplexCapsClosesLastSet) != 0 && context->sFirstPageDuplex != 1 &&
+    const bool lastSheet = (options->dwDuplexCaps & SPC_DUPLEX_CLOSES_ODD_SET) != 0 && context->sFirstPageDuplex != 1 &&
                            context->lCopyNumber == settings->dm.dmCopies &&
                            context->lPageInSet == static_cast<LONG>(options->dwPagesPerSet);
     OutputBufferPrintf(out, "\033&&%dS", lastSheet ? kSheetControlLastSheet : 0);
@@ -356,7 +356,7 @@ WORD GdiFlushPendingPages(const DRVDEVMODE* settings, tagRENDERCONTEXT* context,
     WORD result = FLAG_FALSE;
     // An odd duplex set needs its empty back side, unless the printer closes the last set itself.
     if ((context->lPageInSet & 1) != 0 && context->sFirstPageDuplex != 1 &&
-        ((options->dwDuplexCaps & kDuplexCapsClosesLastSet) == 0 || context->lCopyNumber != settings->dm.dmCopies)) {
+        ((options->dwDuplexCaps & SPC_DUPLEX_CLOSES_ODD_SET) == 0 || context->lCopyNumber != settings->dm.dmCopies)) {
         result = GdiBlankPage(out, settings, context, options);
         ++context->lPageInSet;
     }

@@ -17,8 +17,6 @@ struct tagRENDEROPTIONS;
 inline constexpr SHORT kGdiRasterCode = 11;
 // Rows of a blank sheet.
 inline constexpr LONG kGdiBlankPageRows = 512;
-// Duplex capability word: the printer closes an odd copy set itself on the last copy.
-inline constexpr DWORD kDuplexCapsClosesLastSet = 0x200;
 
 WORD GdiBeginJob(const DRVDEVMODE* settings, tagRENDERCONTEXT* context, const tagRENDEROPTIONS* options);
 WORD GdiSetupJob(const DRVDEVMODE* settings, tagRENDERCONTEXT* context, const tagRENDEROPTIONS* options);

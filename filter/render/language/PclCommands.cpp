@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr SHORT kPaperCodeCustomSent = 101;
 // Sizes of the headers go out in decipoints (720 a inch).
 constexpr int64_t kDecipointsPerInch = 720;
 constexpr int64_t kTenthMmPerInch = 254;
@@ -121,7 +120,7 @@ WORD PclBeginPage(const DRVDEVMODE* settings, tagRENDERCONTEXT* context, const t
             OutputBufferPrintf(out, "\033&f%di%dJ\033&l%dA",
                                static_cast<LONG>(options->wPaperWidth * kDecipointsPerInch / kTenthMmPerInch),
                                static_cast<LONG>(options->wPaperLength * kDecipointsPerInch / kTenthMmPerInch),
-                               kPaperCodeCustomSent);
+                               kPrinterPaperCodeCustomSent);
         } else {
             OutputBufferPrintf(out, "\033&l%dA", paper.sPrinterCode);
         }

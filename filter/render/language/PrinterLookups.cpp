@@ -1,6 +1,7 @@
 #include "filter/render/language/PrinterLookups.h"
 #include "core/model/ModelAnswer.h"
 
+#include "core/printerinfo/PaperIds.h"
 #include "core/settings/DevMode.h"
 #include "filter/render/RenderOptions.h"
 
@@ -21,7 +22,6 @@ constexpr DWORD kViewPrinterSource = 8;
 constexpr DWORD kViewGroupPrinterSource = 9;
 constexpr DWORD kViewPrinterDuplex = 5;
 
-constexpr SHORT kLastStandardPaper = 455;
 constexpr SHORT kMetricFallbackPaper = 9;
 constexpr SHORT kInchFallbackPaper = 1;
 constexpr LONG kDefaultCustomMargin = 100;
@@ -137,7 +137,7 @@ WORD GetPaperRecordDots(SHORT paperId, SHORT orientation, tagPAGEGEOMETRY* geome
         !QueryRecord(SPCID_PAPERSIZE, static_cast<WORD>(paperId), kViewPrinterPaper, paper, options)) {
         DefaultPrinterPaper(paper);
     }
-    if (paperId < 1 || paperId > kLastStandardPaper) {
+    if (paperId < 1 || paperId > kLastStandardPaperId) {
         return FLAG_FALSE;
     }
     tagPAPERINFO info{};
@@ -163,11 +163,11 @@ WORD GetPaperGeometryDots(SHORT paperId, SHORT orientation, LONG dpi, const DRVD
     const LONG base = GetPaperBaseResolution(options);
     tagPAGEGEOMETRY found{};
     bool ok = GetPaperRecordDots(paperId, orientation, &found, paper, options) != FLAG_FALSE;
-    if (!ok && (paperId == SPC_PRINTER_PAPER_CUSTOM || paperId > kLastStandardPaper)) {
+    if (!ok && (paperId == kCustomSizePaperId || paperId > kLastStandardPaperId)) {
         CustomGeometry(orientation, base, settings, &found, paper, options);
         ok = true;
     } else if (!ok) {
-        const bool metric = (settings->priv.dmMetric & 0x1) != 0;
+        const bool metric = (settings->priv.dmMetric & DMMETRIC_METRIC_PAPER) != 0;
         tagPAPERDEFAULTS defaults{};
         if (QueryRecord(SPCID_PAPERSIZE, 0, kViewPaperDefaults, &defaults, options)) {
             const SHORT id = metric ? defaults.sMetricDefault : defaults.sInchDefault;

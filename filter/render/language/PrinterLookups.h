@@ -25,6 +25,10 @@ struct tagPAGEGEOMETRY {
 // divisor).
 inline constexpr LONG kFallbackResolution = 600;
 
+// The paper code the printer's paper command ("\033&l<code>A") carries for a custom size, whose
+// code in the model's printer paper record is SPC_PRINTER_PAPER_CUSTOM.
+inline constexpr SHORT kPrinterPaperCodeCustomSent = 101;
+
 // The resolution of the model's paper records in dots per inch (kFallbackResolution when absent
 // or not positive).
 LONG GetPaperBaseResolution(const tagRENDEROPTIONS* options);

@@ -2,6 +2,7 @@
 // the range comes from the model (a maximum of 0 or less counts as none), and a length typed in
 // millimetres or inches is stored rounded to the nearest layout unit, so that what is shown and
 // read back gives the same units.
+#include "core/settings/DevMode.h"
 #include "gui/DlgBooklet.h"
 #include "gui/DlgPoster.h"
 #include "gui/layout-dialogs/LayoutDialogFixture.h"
@@ -19,8 +20,6 @@ namespace {
 
 using layouttest::Ending;
 using layouttest::LayoutDialogs;
-
-constexpr WORD kMetricMM = 0x2;
 
 // The booklet or the poster dialog with what the length tests need of it.
 struct LengthDialog {
@@ -46,7 +45,8 @@ class LayoutLengths : public LayoutDialogs {
 protected:
     void SetUnits(bool bMM, WORD wUnitOfLayout)
     {
-        Working().priv.dmMetric = bMM ? (Working().priv.dmMetric | kMetricMM) : (Working().priv.dmMetric & ~kMetricMM);
+        Working().priv.dmMetric =
+            bMM ? (Working().priv.dmMetric | DMMETRIC_MM) : (Working().priv.dmMetric & ~DMMETRIC_MM);
         Working().priv.dmUnitOfLayout = wUnitOfLayout;
     }
     static std::string SpinText(xSpinButton* pSpin) { return gtk_entry_get_text(GTK_ENTRY(pSpin->GetGtkWidget())); }
