@@ -56,6 +56,9 @@ function(orv_add_test_pch)
   add_executable(orvtestpch ${PROJECT_BINARY_DIR}/orvtestpch.cpp)
   target_link_libraries(orvtestpch PRIVATE GTest::gtest GTest::gtest_main)
   target_precompile_headers(orvtestpch PRIVATE <gtest/gtest.h> <filesystem>)
+  # A precompiled header serves only compiles with the same predefined macros: the test programs
+  # that use GTK get -pthread from it, so every test program is compiled with -pthread.
+  target_compile_options(orvtestpch PRIVATE -pthread)
 endfunction()
 
 # orv_add_test_dir(<name> <dir> LIBS <libs...>): one GoogleTest program of every *_test.cpp file
@@ -74,5 +77,6 @@ function(orv_add_test_dir name dir)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvtestsupport GTest::gtest GTest::gtest_main GTest::gmock)
   # Every test file includes GoogleTest: its headers are compiled once for all test programs.
   target_precompile_headers(${name} REUSE_FROM orvtestpch)
+  target_compile_options(${name} PRIVATE -pthread)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -44,6 +44,14 @@ set(orv_unity_alone
   printer_setup_tests tests/printer-setup/save_outcome_test.cpp
   render_tests tests/render/page_encode_compress_test.cpp
   ui_resources_tests tests/uiresources/resource_files_test.cpp
+  e2e_tests tests/e2e/custom_paper_dialog_test.cpp
+  e2e_tests tests/e2e/settings_program_test.cpp
+  e2e_tests tests/e2e/user_world_test.cpp
+  layout_dialog_gui_tests tests/gui/layout-dialogs/zoom_dialog_test.cpp
+  output_page_gui_tests tests/gui/output-page/output_page_test.cpp
+  printer_setup_gui_tests tests/gui/printer-setup/save_messages_test.cpp
+  printer_setup_gui_tests tests/gui/printer-setup/waiting_window_test.cpp
+  widgets_gui_tests tests/gui/widgets/wrapper_lifetime_test.cpp
 )
 while(orv_unity_alone)
   list(POP_FRONT orv_unity_alone _target _source)
