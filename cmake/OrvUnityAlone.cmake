@@ -1,6 +1,7 @@
 # Sources compiled on their own in a unity build (ORV_UNITY_BUILD): each defines a file-local name
 # (anonymous namespace or static) that another source of the same target defines too, so the two
-# cannot share a unit. Entries are <target> <source, relative to the top folder>; a source that
+# cannot share a unit; or it is compiled into two static libraries that one program links, where
+# only its own object lets the linker take it from the first library alone. Entries are <target> <source, relative to the top folder>; a source that
 # clashes with a neighbour after a change is added here.
 set(orv_unity_alone
   orvcore core/codec/OptionTransfer.cpp
@@ -30,6 +31,7 @@ set(orv_unity_alone
   orvrender filter/render/language/PclCommands.cpp
   spc-compile tools/spc-compiler/SpcListWriters.cpp
   spc-compile tools/spc-compiler/SpcTrayWriters.cpp
+  orvuistrings gui/widgets/PrintfConversions.cpp
   core_settings_tests tests/core/settings/devmode_sample_models_test.cpp
   core_util_tests tests/core/util/owned_place_test.cpp
   dialog_tests tests/core/dialog/track_dm_test.cpp
