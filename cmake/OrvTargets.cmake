@@ -48,6 +48,19 @@ function(orv_install_program program destination)
   endif()
 endfunction()
 
+# orvtestpch: one precompiled header for the test programs of orv_add_test_dir, GoogleTest and the
+# standard headers most tests read. A program of no tests of its own compiles it once, and every
+# test program, all compiled with the same flags, reuses it.
+function(orv_add_test_pch)
+  file(WRITE ${PROJECT_BINARY_DIR}/orvtestpch.cpp "// Holds the test programs' precompiled header.\n")
+  add_executable(orvtestpch ${PROJECT_BINARY_DIR}/orvtestpch.cpp)
+  target_link_libraries(orvtestpch PRIVATE GTest::gtest GTest::gtest_main)
+  target_precompile_headers(orvtestpch PRIVATE <gtest/gtest.h> <filesystem>)
+  # A precompiled header serves only compiles with the same predefined macros: the test programs
+  # that use GTK get -pthread from it, so every test program is compiled with -pthread.
+  target_compile_options(orvtestpch PRIVATE -pthread)
+endfunction()
+
 # orv_add_test_dir(<name> <dir> LIBS <libs...>): one GoogleTest program of every *_test.cpp file
 # in <dir>, registered test by test with CTest.
 function(orv_add_test_dir name dir)
@@ -56,11 +69,14 @@ function(orv_add_test_dir name dir)
   if(NOT sources)
     return()
   endif()
+  if(NOT TARGET orvtestpch)
+    orv_add_test_pch()
+  endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvtestsupport GTest::gtest GTest::gtest_main GTest::gmock)
-  # Every test file includes GoogleTest; compiling its headers once per program saves most
-  # of the test build time.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  # Every test file includes GoogleTest: its headers are compiled once for all test programs.
+  target_precompile_headers(${name} REUSE_FROM orvtestpch)
+  target_compile_options(${name} PRIVATE -pthread)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

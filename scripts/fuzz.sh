@@ -13,7 +13,11 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 flags="-O1 -gline-tables-only"
 source "$here/scripts/linker-args.sh"
 start=$(date +%s)
-CC=clang-14 CXX=clang++-14 cmake -S "$here" -B "$dir" -DORV_WERROR=ON -DORV_FUZZ=ON -DORV_SANITIZE=ON \
+generator=()
+if [ ! -f "$dir/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then
+  generator=(-G Ninja)
+fi
+CC=clang-14 CXX=clang++-14 cmake "${generator[@]}" -S "$here" -B "$dir" -DORV_WERROR=ON -DORV_FUZZ=ON -DORV_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" \
   -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCHMARKS=OFF -DORV_FUZZ_SECONDS="$seconds" "${linker_args[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" --target orv_fuzzers

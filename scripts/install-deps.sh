@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build
   libgtest-dev libgmock-dev
   nlohmann-json3-dev
   libcups2-dev cups cups-client cups-filters
