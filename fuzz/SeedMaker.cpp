@@ -4,7 +4,7 @@
 // from what the readers meet in a real job.
 #include "FuzzSupport.h"
 
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "tools/color-table-compiler/lib/ColorTableSource.h"
 #include "filter/stream/StreamReader.h"
 

@@ -1,5 +1,5 @@
 // The defaults service: a settings record filled from one model's data and the user's locale.
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include "core/model/ModelAnswer.h"
 #include "core/model/SpcFinishAnswers.h"

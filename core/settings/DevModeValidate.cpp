@@ -1,5 +1,5 @@
 // The validation service: a settings record from outside merged into a record the model accepts.
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include "core/model/ModelAnswer.h"
 #include "core/model/SpcFixedAnswers.h"

@@ -1,6 +1,6 @@
 #include "gui/dlgcoloradj/DlgColorAdj.h"
 
-#include "gui/MainWin.h"
+#include "gui/windows/MainWin.h"
 #include "gui/dlgcoloradj/TabAdjustment.h"
 #include "gui/dlgcoloradj/TabBrightness.h"
 #include "gui/dlgcoloradj/TabColorSpace.h"

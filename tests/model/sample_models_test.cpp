@@ -3,7 +3,7 @@
 #include "ModelTestSupport.h"
 
 #include "core/model/SpcFrame.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include <gtest/gtest.h>
 
