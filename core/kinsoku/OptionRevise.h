@@ -5,7 +5,8 @@
 // finisher, stapling and punching rules built from the model's finisher data.
 //
 // The object holds no state of its own: every answer follows the installed-option table at the
-// time of the call.
+// time of the call. The object and its revise operations are in OptionRevise.cpp, the rules of
+// the installed options in OptionRules.cpp and the finisher rules in FinisherRules.cpp.
 #pragma once
 
 #include "core/WinTypes.h"

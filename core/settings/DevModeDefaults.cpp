@@ -9,6 +9,7 @@
 #include "core/model/SpcPaperAnswers.h"
 #include "core/model/SpcQuery.h"
 #include "core/settings/DevModeRules.h"
+#include "core/settings/DevModeValidate.h"
 #include "core/settings/MeasurementLocale.h"
 
 #include <cstring>

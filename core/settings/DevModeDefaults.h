@@ -1,5 +1,5 @@
-// The settings-record service: a record filled with one model's defaults (mode 1), or any record
-// checked and repaired against the model (mode 2).
+// The settings-record service and its defaults half: a record filled with one model's defaults
+// (mode 1); mode 2, a record checked and repaired against the model, is in DevModeValidate.h.
 //
 // Every service refuses a record whose dmSize is not 96 or whose dmDriverExtra is not 1136
 // (ERROR_INVALID_PARAMETER, output untouched): the private part is found at dmSize, so any other
@@ -25,24 +25,6 @@ DWORD SpcDefaultDevmode(const tagSPCDATA* pSpc, const DRVDEVMODE* pIn, DRVDEVMOD
 DWORD SpcDefaultPublicDevmode(const tagSPCDATA* pSpc, DRVDEVMODE* pOut);
 DWORD SpcDefaultPrivateDevmode(const tagSPCDATA* pSpc, DRVDEVMODE* pOut);
 
-// Merges pIn into pOut field by field, keeping each input value the model accepts and the
-// model default for each one it does not. pOut must already hold a complete record (it is not
-// reset); pIn and pOut may be the same record. 87 for a missing or badly sized record, 14 when
-// the scratch record cannot be allocated, the defaults' code when they cannot be built; on every
-// error pOut is untouched.
-DWORD SpcValidateDevmode(const tagSPCDATA* pSpc, const DRVDEVMODE* pIn, DRVDEVMODE* pOut, int mode);
-
 // Width and length (0.1 mm) of standard paper id 1..455 (not 256) from the model: FLAG_TRUE with
 // both written; 0 for other ids (outputs untouched), a failed query (outputs 0) or NULL arguments.
 WORD GetStandardPaperDims(const tagSPCDATA* pSpc, SHORT paperId, SHORT* pWidth, SHORT* pLength);
-
-// 0: the id is not the model's or the size is outside its limits; 1: a standard paper of the
-// model; 2: a custom size inside the custom-size or long-paper limits (0.3 mm tolerance).
-// Sizes in 0.1 mm; the record is not used.
-int CheckPaperSize(const tagSPCDATA* pSpc, const DRVDEVMODE* pdm, SHORT paperId, SHORT width, SHORT length);
-
-// FLAG_TRUE when the model lists the paper source (directly or in a source group).
-WORD IsSourceSupported(const tagSPCDATA* pSpc, const DRVDEVMODE* pdm, SHORT sourceId);
-
-// FLAG_TRUE when the model lists the media type.
-WORD IsMediaSupported(const tagSPCDATA* pSpc, const DRVDEVMODE* pdm, DWORD mediaId);
