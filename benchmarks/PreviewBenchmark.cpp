@@ -8,9 +8,9 @@
 // Each case keeps its best time of N runs (default 200), the cases taking turns so that all see
 // the machine's load alike. Prints milliseconds per render and the ratio to the identity pass;
 // exits 1 when a colour render (table and pixels together) takes 5 ms or more.
-#include "gui/dlgcoloradj/PreviewLut.h"
-#include "gui/dlgcoloradj/PreviewRender.h"
-#include "gui/dlgcoloradj/PreviewTransforms.h"
+#include "gui/previewcolor/PreviewLut.h"
+#include "gui/previewcolor/PreviewRender.h"
+#include "gui/previewcolor/PreviewTransforms.h"
 
 #include <chrono>
 #include <cstdio>

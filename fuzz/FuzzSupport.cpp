@@ -2,7 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/model/SpcQuery.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "core/util/MakeDirs.h"
 #include "filter/job/KeepAlive.h"
 #include "filter/job/OutputSink.h"

@@ -4,6 +4,7 @@
 // from what the readers meet in a real job.
 #include "FuzzSupport.h"
 
+#include "core/settings/DevModeDefaults.h"
 #include "core/settings/DevModeService.h"
 #include "tests/support/WholeFile.h"
 #include "tools/color-table-compiler/lib/ColorTableSource.h"

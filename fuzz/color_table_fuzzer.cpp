@@ -3,7 +3,7 @@
 // resolutions, toner save), with the threshold matrices tiled to a page.
 #include "FuzzSupport.h"
 
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "filter/render/color/ColorTableFile.h"
 #include "filter/render/RenderOptions.h"
 #include "filter/render/Renderer.h"

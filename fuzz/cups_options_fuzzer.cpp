@@ -5,7 +5,7 @@
 
 #include "core/codec/OptionTransfer.h"
 #include "core/dialog/ReviseDevmode.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // validated against it, as both programs do with the file a queue's PPD names.
 #include "core/model/SpcData.h"
 #include "core/model/SpcQuery.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // settings record goes to /dev/null.
 #include "FuzzSupport.h"
 
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "filter/pagepass/PagePass.h"
 #include "filter/pagepass/PagePassRun.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/dialog/DevmodeFile.h"
 #include "core/dialog/ReviseDevmode.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "filter/pjl/PjlHeader.h"
 
 #include <pwd.h>

@@ -4,13 +4,13 @@
 #include "core/dialog/ConstraintSetup.h"
 #include "core/dialog/JobTypeProbe.h"
 #include "core/kinsoku/KinsokuList.h"
-#include "core/kinsoku/MdUtilM2.h"
+#include "core/kinsoku/OptionRevise.h"
 #include "core/model/ModelAnswer.h"
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/InstallOption.h"
 #include "core/printerinfo/PaperLookup.h"
 #include "core/printerinfo/UserPaper.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include <cstring>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "core/codec/FinishingMaps.h"
 #include "core/kinsoku/FinisherFlagRules.h"
 #include "core/kinsoku/KinsokuList.h"
-#include "core/kinsoku/MdUtilM2.h"
+#include "core/kinsoku/OptionRevise.h"
 #include "core/kinsoku/RuleAnswers.h"
 #include "core/model/SpcFinishAnswers.h"
 #include "core/model/SpcIds.h"

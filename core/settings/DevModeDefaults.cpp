@@ -1,5 +1,5 @@
 // The defaults service: a settings record filled from one model's data and the user's locale.
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include "core/model/ModelAnswer.h"
 #include "core/model/SpcFinishAnswers.h"
@@ -10,6 +10,7 @@
 #include "core/model/SpcQuery.h"
 #include "core/printerinfo/PaperIds.h"
 #include "core/settings/DevModeRules.h"
+#include "core/settings/DevModeValidate.h"
 #include "core/settings/MeasurementLocale.h"
 
 #include <cstring>

@@ -1,10 +1,11 @@
 // The validation service: a settings record from outside merged into a record the model accepts.
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeValidate.h"
 
 #include "core/model/ModelAnswer.h"
 #include "core/model/SpcFixedAnswers.h"
 #include "core/model/SpcIds.h"
 #include "core/model/SpcListAnswers.h"
+#include "core/settings/DevModeDefaults.h"
 #include "core/printerinfo/PaperIds.h"
 
 #include <algorithm>

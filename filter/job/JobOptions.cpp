@@ -2,7 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/binding/PpdHelpers.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "core/util/SafeName.h"
 #include "filter/log/FilterLog.h"
 #include "filter/job/JobSettings.h"

@@ -5,6 +5,7 @@
 #include "core/codec/OptionTransfer.h"
 #include "core/dialog/DevmodeFile.h"
 #include "core/dialog/ReviseDevmode.h"
+#include "core/settings/DevModeDefaults.h"
 #include "core/settings/DevMode.h"
 #include "core/settings/DevModeService.h"
 #include "filter/log/FilterLog.h"

@@ -1,5 +1,6 @@
 #include "gui/dlgcoloradj/DlgColorAdj.h"
 
+#include "gui/windows/MainWin.h"
 #include "core/settings/DevMode.h"
 #include "gui/dlgcoloradj/TabAdjustment.h"
 #include "gui/dlgcoloradj/TabBrightness.h"

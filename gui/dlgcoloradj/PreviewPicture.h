@@ -3,7 +3,7 @@
 // the photograph made once when the page is built and rewritten in place by every render.
 #pragma once
 
-#include "gui/dlgcoloradj/PreviewRender.h"
+#include "gui/previewcolor/PreviewRender.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 

@@ -5,7 +5,7 @@
 #include "core/InstallPaths.h"
 #include "core/dialog/DevmodeFile.h"
 #include "e2e/E2eSupport.h"
-#include "gui/dlgcoloradj/PreviewRender.h"
+#include "gui/previewcolor/PreviewRender.h"
 #include "support/ScratchDir.h"
 #include "support/WholeFile.h"
 #include "support/Xvfb.h"

@@ -9,7 +9,7 @@
 #include "core/InstallPaths.h"
 #include "core/dialog/DevmodeFile.h"
 #include "core/model/SpcData.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "e2e/E2eSupport.h"
 #include "support/ScratchDir.h"
 #include "support/WholeFile.h"

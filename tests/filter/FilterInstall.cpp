@@ -2,7 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/model/SpcData.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "support/PinnedLibrary.h"
 #include "support/WholeFile.h"
 

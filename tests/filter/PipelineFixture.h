@@ -7,7 +7,7 @@
 #include "JobFixture.h"
 #include "core/model/SpcData.h"
 #include "core/model/SpcQuery.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "core/util/Descriptor.h"
 #include "filter/frame/JobFraming.h"
 #include "filter/frame/RendererSetup.h"

@@ -4,7 +4,7 @@
 #include "JobFixture.h"
 
 #include "core/InstallPaths.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 #include "filter/job/JobContext.h"
 #include "support/RunAs.h"
 #include "support/ScopedEnv.h"

@@ -3,6 +3,7 @@
 #include "ModelTestSupport.h"
 
 #include "core/model/SpcFrame.h"
+#include "core/settings/DevModeDefaults.h"
 #include "core/settings/DevModeService.h"
 #include "support/GuardedBytes.h"
 #include "support/ScopedEnv.h"

@@ -3,7 +3,7 @@
 // makes its levels by descriptor, never follows a link, never changes what is not the victim's, and
 // leaves both levels with the mode the filter's reader accepts whatever the umask; the filter then
 // reads what was saved.
-#include "gui/ConfDirs.h"
+#include "gui/setup/ConfDirs.h"
 
 #include "core/InstallPaths.h"
 #include "core/dialog/DevmodeFile.h"

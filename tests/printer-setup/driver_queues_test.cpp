@@ -1,6 +1,6 @@
 // Which queues the settings program lists: exactly those whose PPD carries the driver's utility
 // attribute, in CUPS's order, through a fake CUPS system whose PPDs the real libcups reads.
-#include "gui/DriverQueues.h"
+#include "gui/setup/DriverQueues.h"
 
 #include "printer-setup/SetupTestSupport.h"
 

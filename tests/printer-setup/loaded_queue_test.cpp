@@ -1,7 +1,7 @@
 // Loading a queue into the dialog-info record and saving it: over a fake CUPS system whose PPDs
 // are the sample queue PPDs read by the real libcups, in a scratch install tree with the compiled
 // sample models and a companion program that records its command line.
-#include "gui/LoadedQueue.h"
+#include "gui/setup/LoadedQueue.h"
 
 #include "core/dialog/DevmodeFile.h"
 #include "printer-setup/SetupTestSupport.h"

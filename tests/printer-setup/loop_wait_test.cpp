@@ -1,7 +1,7 @@
 // Waiting with the main loop turning: work on a thread of its own and the companion program each
 // get a time limit, the loop keeps dispatching meanwhile, and what is given up is cleaned up.
-#include "gui/CompanionProgram.h"
-#include "gui/LoopWait.h"
+#include "gui/setup/CompanionProgram.h"
+#include "gui/setup/LoopWait.h"
 
 #include <glib.h>
 #include <sys/wait.h>

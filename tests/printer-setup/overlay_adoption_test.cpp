@@ -1,8 +1,8 @@
 // The user's conf directories and the adoption of overlay files left in the world-writable
 // temporary tree: only regular files of a real directory the user owns are moved, never through a
 // link, and a source goes only once its whole content is in place.
-#include "gui/ConfDirs.h"
-#include "gui/OverlayAdoption.h"
+#include "gui/setup/ConfDirs.h"
+#include "gui/setup/OverlayAdoption.h"
 
 #include "core/InstallPaths.h"
 #include "printer-setup/SetupTestSupport.h"

@@ -1,9 +1,9 @@
 // The rows of the paper-size lists: papers of the value list that the PPD and the model offer,
 // custom papers with their unit word in the user's language, and the output mode's first row.
-#include "gui/PaperSizeRows.h"
+#include "gui/setup/PaperSizeRows.h"
 
-#include "gui/CustomPaperIds.h"
-#include "gui/LoadedQueue.h"
+#include "gui/setup/CustomPaperIds.h"
+#include "gui/setup/LoadedQueue.h"
 #include "printer-setup/SetupTestSupport.h"
 #include "support/WholeFile.h"
 

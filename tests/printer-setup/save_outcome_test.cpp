@@ -2,8 +2,8 @@
 // first and the queue (shared by every user) is changed only after it; each failure keeps its
 // kind (the user's directory refused, the scheduler not answering, rights missing) into the
 // message, which says what was saved and what was not.
-#include "gui/LoadedQueue.h"
-#include "gui/SaveFailureText.h"
+#include "gui/setup/LoadedQueue.h"
+#include "gui/setup/SaveFailureText.h"
 
 #include "core/dialog/DevmodeFile.h"
 #include "printer-setup/SetupTestSupport.h"

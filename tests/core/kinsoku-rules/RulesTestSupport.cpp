@@ -2,7 +2,7 @@
 
 #include "core/kinsoku/KinsokuAtom.h"
 #include "core/kinsoku/ModelRules.h"
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include <cstring>
 #include <ostream>

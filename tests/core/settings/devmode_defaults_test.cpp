@@ -1,6 +1,6 @@
 // The defaults service against model images whose every value is known: the expected records are
 // written field by field from the defaults rules.
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include "expected_defaults.h"
 #include "settings_models.h"

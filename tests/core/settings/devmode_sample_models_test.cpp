@@ -1,6 +1,6 @@
 // Defaults of the sample printer models (compiled at build time from data/models/*.json), each
 // expected record written field by field from the model's description and the defaults rules.
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include "core/model/SpcData.h"
 #include "expected_defaults.h"

@@ -1,5 +1,6 @@
 // The validation service: records from outside merged into what the model accepts.
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
+#include "core/settings/DevModeValidate.h"
 
 #include "settings_models.h"
 #include "settings_test_env.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/dialog/DialogInfo.h"
-#include "gui/MainTabs.h"
-#include "gui/TabBasic.h"
+#include "gui/windows/MainTabs.h"
+#include "gui/windows/TabBasic.h"
 #include "gui/kit/GuiActions.h"
 #include <gdk/gdkkeysyms.h>
 #include "gui/kit/ModalDriver.h"

@@ -3,7 +3,7 @@
 // output-paper choice, the constraint engine's repairs as the combos show them, the duplex
 // pictures, the layout toggles, and the binding margin in layout units with its range.
 #include "gui/basic-page/BasicPageFixture.h"
-#include "gui/DlgFitPage.h"
+#include "gui/windows/DlgFitPage.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/widgets/BuiltinTables.h"
 #include "support/WholeFile.h"

@@ -6,8 +6,8 @@
 // variants of the colour model compiled at build time (see ModelVariants.cmake).
 #include "core/dialog/DevmodeFile.h"
 #include "core/settings/DevMode.h"
-#include "gui/MainTabs.h"
-#include "gui/TabJobtype.h"
+#include "gui/windows/MainTabs.h"
+#include "gui/windows/TabJobtype.h"
 #include "gui/kit/GuiActions.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/printer-setup/GuiTestSupport.h"

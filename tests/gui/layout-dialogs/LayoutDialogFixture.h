@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/dialog/DialogInfo.h"
-#include "gui/MainWin.h"
+#include "gui/windows/MainWin.h"
 #include "gui/printer-setup/GuiTestSupport.h"
 #include "printer-setup/SetupTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The booklet dialog: binding toggles, the booklet unit from the queue's PPD, the output paper
 // that falls back to the model's default paper, and a screenshot on the colour model.
-#include "gui/DlgBooklet.h"
+#include "gui/windows/DlgBooklet.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/layout-dialogs/LayoutDialogFixture.h"
 #include "gui/widgets/xButton.h"

@@ -1,11 +1,11 @@
 // Every layout dialog over every sample queue: OK writes the dialog's copy with its layout mode,
 // and Cancel, Escape and the window manager's close leave the working settings byte for byte as
 // they were, whatever was changed in the dialog.
-#include "gui/DlgBooklet.h"
-#include "gui/DlgFitPage.h"
-#include "gui/DlgNup.h"
-#include "gui/DlgPoster.h"
-#include "gui/DlgZoom.h"
+#include "gui/windows/DlgBooklet.h"
+#include "gui/windows/DlgFitPage.h"
+#include "gui/windows/DlgNup.h"
+#include "gui/windows/DlgPoster.h"
+#include "gui/windows/DlgZoom.h"
 #include "gui/kit/GuiActions.h"
 #include "gui/layout-dialogs/LayoutDialogFixture.h"
 #include "gui/widgets/xButton.h"

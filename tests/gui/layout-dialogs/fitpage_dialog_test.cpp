@@ -3,7 +3,7 @@
 // box and its picture, and the constraint engine's value lists, which describe the working
 // settings again once the dialog is left other than with OK.
 #include "core/kinsoku/KinsokuList.h"
-#include "gui/DlgFitPage.h"
+#include "gui/windows/DlgFitPage.h"
 #include "gui/kit/GuiActions.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/layout-dialogs/LayoutDialogFixture.h"

@@ -2,6 +2,8 @@
 // the range comes from the model (a maximum of 0 or less counts as none), and a length typed in
 // millimetres or inches is stored rounded to the nearest layout unit, so that what is shown and
 // read back gives the same units.
+#include "gui/windows/DlgBooklet.h"
+#include "gui/windows/DlgPoster.h"
 #include "core/settings/DevMode.h"
 #include "gui/DlgBooklet.h"
 #include "gui/DlgPoster.h"

@@ -1,7 +1,7 @@
 // The pages-per-sheet dialog over the sample queues: the order rules when the number of pages
 // changes, the order toggles that 2-up hides, the pictures that follow the layout and the
 // orientation, and what OK, Cancel, Escape and the window manager's close leave in the settings.
-#include "gui/DlgNup.h"
+#include "gui/windows/DlgNup.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/layout-dialogs/LayoutDialogFixture.h"
 #include "gui/widgets/xButton.h"

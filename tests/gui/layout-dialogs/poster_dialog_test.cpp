@@ -3,7 +3,7 @@
 // many tiles across and down (the sensitivity stays as it is when that cannot be worked out,
 // as with an overlap as large as the printable width). A screenshot on the colour model.
 #include "core/kinsoku/KinsokuList.h"
-#include "gui/DlgPoster.h"
+#include "gui/windows/DlgPoster.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/layout-dialogs/LayoutDialogFixture.h"
 #include "gui/widgets/xButton.h"

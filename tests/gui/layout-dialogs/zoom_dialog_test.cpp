@@ -1,7 +1,7 @@
 // The zoom dialog: the range from the model and the paper (its maximum lowered so that the zoomed
 // page stays within 32767 dots, and never below its minimum), the stored zoom brought into it, the
 // nine image positions, and a screenshot on the colour model.
-#include "gui/DlgZoom.h"
+#include "gui/windows/DlgZoom.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/layout-dialogs/LayoutDialogFixture.h"
 #include "gui/widgets/xButton.h"

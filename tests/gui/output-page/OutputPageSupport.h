@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/dialog/DialogInfo.h"
-#include "gui/MainTabs.h"
-#include "gui/MainWin.h"
-#include "gui/TabOutput.h"
+#include "gui/windows/MainTabs.h"
+#include "gui/windows/MainWin.h"
+#include "gui/windows/TabOutput.h"
 #include "gui/printer-setup/GuiTestSupport.h"
 #include "gui/widgets/xList.h"
 #include "printer-setup/SetupTestSupport.h"

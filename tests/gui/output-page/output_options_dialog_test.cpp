@@ -1,6 +1,6 @@
 // The Output Options dialog, opened from the Output page's button: what it offers for the model's
 // flags, its two controls, and that only OK writes the settings back.
-#include "gui/DlgAdvance.h"
+#include "gui/windows/DlgAdvance.h"
 #include "gui/kit/GuiActions.h"
 #include "gui/kit/ModalDriver.h"
 #include "gui/kit/Screenshot.h"

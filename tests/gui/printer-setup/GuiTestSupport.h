@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/binding/CupsLibrary.h"
-#include "gui/MainApp.h"
-#include "gui/MainWin.h"
+#include "gui/windows/MainApp.h"
+#include "gui/windows/MainWin.h"
 
 #include <gtk/gtk.h>
 

@@ -3,7 +3,7 @@
 // real widgets, the real libcups reading the sample PPDs and a companion program that records
 // its command line.
 #include "core/dialog/DevmodeFile.h"
-#include "gui/MainTabs.h"
+#include "gui/windows/MainTabs.h"
 #include "gui/widgets/xDialogResults.h"
 #include "gui/widgets/xList.h"
 #include "gui/windows/WindowSupport.h"

@@ -4,8 +4,8 @@
 // such, and a start fetches each queue's PPD once. The failure kinds each say what they are, in
 // place of the pages and (for failures) in a message box.
 #include "core/InstallPaths.h"
-#include "gui/MainTabs.h"
-#include "gui/SaveFailureText.h"
+#include "gui/windows/MainTabs.h"
+#include "gui/setup/SaveFailureText.h"
 #include "gui/kit/GuiActions.h"
 #include "gui/kit/Screenshot.h"
 #include "gui/printer-setup/GuiTestSupport.h"

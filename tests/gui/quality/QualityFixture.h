@@ -3,8 +3,8 @@
 // dialog's controls through the signals a user's action emits.
 #pragma once
 
-#include "gui/MainTabs.h"
-#include "gui/TabQuality.h"
+#include "gui/windows/MainTabs.h"
+#include "gui/windows/TabQuality.h"
 #include "gui/kit/GuiActions.h"
 #include "gui/printer-setup/GuiTestSupport.h"
 #include "gui/widgets/xList.h"

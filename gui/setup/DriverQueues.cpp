@@ -1,0 +1,166 @@
+#include "gui/setup/DriverQueues.h"
+
+#include "core/binding/PpdHelpers.h"
+#include "gui/setup/LoopWait.h"
+#include "gui/setup/WaitLimits.h"
+
+#include <dlfcn.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+
+namespace {
+
+constexpr const char kUtilitySpec[] = "Utility";
+constexpr const char kUtilityValue[] = "OrvUtility";
+
+bool IsBound(const tagCUPSFUNC* cups)
+{
+    return cups != nullptr && cups->handle != nullptr;
+}
+
+// IPP's "service unavailable": libcups's status when no scheduler could be connected to.
+constexpr int kServiceUnavailable = 0x0502;
+
+// The status of the calling thread's last libcups request. Not among the table's entries (whose
+// layout is fixed), so it is looked up in the bound library itself; 0 (success) when it lacks it.
+int LastCupsStatus(const tagCUPSFUNC& cups)
+{
+    using LastErrorFn = int (*)();
+    void* symbol = cups.handle != nullptr ? dlsym(cups.handle, "cupsLastError") : nullptr;
+    return symbol != nullptr ? reinterpret_cast<LastErrorFn>(symbol)() : 0;
+}
+
+// cupsGetDests on a thread of its own: the destination names (instances repeat their
+// destination's name) and whether the scheduler could be reached.
+class DestinationsTask : public BackgroundTask {
+public:
+    explicit DestinationsTask(tagCUPSFUNC cups) : m_cups(cups) {}
+
+    void Run() override
+    {
+        cups_dest_t* dests = nullptr;
+        const int count = m_cups.cupsGetDests(&dests);
+        m_unreachable = count == 0 && LastCupsStatus(m_cups) == kServiceUnavailable;
+        for (int i = 0; i < count && dests != nullptr; ++i) {
+            if (dests[i].name != nullptr) {
+                m_names.emplace_back(dests[i].name);
+            }
+        }
+        m_cups.cupsFreeDests(count, dests);
+    }
+    bool Unreachable() const { return m_unreachable; }
+    std::vector<std::string>& Names() { return m_names; }
+
+private:
+    tagCUPSFUNC m_cups;
+    std::vector<std::string> m_names;
+    bool m_unreachable = false;
+};
+
+bool IsDriverPpdFile(tagCUPSFUNC* cups, const std::string& path)
+{
+    ppd_file_t* ppd = cups->ppdOpenFile(path.c_str());
+    const bool ours = IsOrvUtilityPPD(cups, ppd);
+    ClosePpd(cups, ppd);
+    return ours;
+}
+
+}  // namespace
+
+bool IsOrvUtilityPPD(tagCUPSFUNC* cups, ppd_file_t* ppd)
+{
+    if (ppd == nullptr || !IsBound(cups) || cups->ppdFindAttr == nullptr || cups->ppdFindNextAttr == nullptr) {
+        return false;
+    }
+    for (ppd_attr_t* attr = cups->ppdFindAttr(ppd, PPD_ORVALEN_ATTR, kUtilitySpec); attr != nullptr;
+         attr = cups->ppdFindNextAttr(ppd, PPD_ORVALEN_ATTR, kUtilitySpec)) {
+        if (attr->value != nullptr && strcasecmp(attr->value, kUtilityValue) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ppd_file_t* OpenPrinterPPD(tagCUPSFUNC* cups, const char* queue)
+{
+    if (queue == nullptr || !IsBound(cups) || cups->cupsGetPPD == nullptr || cups->ppdOpenFile == nullptr) {
+        return nullptr;
+    }
+    const char* path = cups->cupsGetPPD(queue);
+    if (path == nullptr) {
+        return nullptr;
+    }
+    ppd_file_t* ppd = cups->ppdOpenFile(path);
+    unlink(path);
+    return ppd;
+}
+
+bool IsOrvPrinter(tagCUPSFUNC* cups, const char* queue)
+{
+    ppd_file_t* ppd = OpenPrinterPPD(cups, queue);
+    if (ppd == nullptr) {
+        return false;
+    }
+    const bool ours = IsOrvUtilityPPD(cups, ppd);
+    ClosePpd(cups, ppd);
+    return ours;
+}
+
+DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int limitMs)
+{
+    DriverQueueList list;
+    if (!IsBound(cups) || cups->cupsGetDests == nullptr || cups->cupsFreeDests == nullptr ||
+        cups->ppdOpenFile == nullptr) {
+        return list;
+    }
+    auto task = std::make_shared<DestinationsTask>(*cups);
+    if (!RunTaskWithin(task, limitMs)) {
+        std::printf("The print system did not list its printers within %d ms\n", limitMs);
+        std::fflush(stdout);
+        list.status = QueueListing::NotAnswering;
+        return list;
+    }
+    if (task->Unreachable()) {
+        std::printf("The print system cannot be reached: no printer can be listed\n");
+        std::fflush(stdout);
+        list.status = QueueListing::NotRunning;
+        return list;
+    }
+    list.status = QueueListing::Listed;
+    // Instances share their destination's PPD: each name is asked about once.
+    std::set<std::string> ours;
+    std::set<std::string> asked;
+    for (const std::string& name : task->Names()) {
+        if (asked.count(name) != 0) {
+            if (ours.count(name) != 0) {
+                list.queues.push_back(DriverQueue{name, FetchedPpd()});
+            }
+            continue;
+        }
+        asked.insert(name);
+        FetchedPpd ppd;
+        const PpdFetch fetched = FetchQueuePpd(cups, name.c_str(), limitMs, &ppd);
+        if (fetched == PpdFetch::NotAnswering) {
+            list.status = QueueListing::NotAnswering;
+            break;
+        }
+        if (fetched == PpdFetch::Fetched && IsDriverPpdFile(cups, ppd.Path())) {
+            ours.insert(name);
+            list.queues.push_back(DriverQueue{name, std::move(ppd)});
+        }
+    }
+    return list;
+}
+
+std::vector<std::string> ListDriverQueues(tagCUPSFUNC* cups)
+{
+    std::vector<std::string> names;
+    for (const DriverQueue& queue : FindDriverQueues(cups, kPrintSystemWaitMs).queues) {
+        names.push_back(queue.name);
+    }
+    return names;
+}

@@ -1,0 +1,218 @@
+#include "gui/setup/OverlayAdoption.h"
+
+#include "core/InstallPaths.h"
+#include "core/util/Descriptor.h"
+#include "core/util/DirWalk.h"
+#include "core/util/LockFile.h"
+#include "core/util/SafeName.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr size_t kCopyChunk = 4096;
+// The most a copy may allow: what a file the user creates gets, further narrowed by the umask and
+// by the source's own mode.
+constexpr mode_t kTargetMode = 0666;
+// Tries at a free temporary name in the target directory.
+constexpr int kTempNameTries = 16;
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes it now; false when close reports an error (a write that did not reach the file).
+    bool Reset()
+    {
+        bool ok = true;
+        if (m_fd >= 0) {
+            ok = close(m_fd) == 0;
+            m_fd = -1;
+        }
+        return ok;
+    }
+    int Release()
+    {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+class LockHolder {
+public:
+    explicit LockHolder(int fd) : m_fd(fd) {}
+    ~LockHolder() { CloseLockFile(m_fd); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+const char* CurrentUser()
+{
+    if (const char* logname = std::getenv("LOGNAME")) {
+        return logname;
+    }
+    return std::getenv("USER");
+}
+
+// The part of a fixed location below one of its parents ("orvalen/printer/overlay/" of the
+// temporary overlay directory below "/tmp/").
+std::string Below(const char* path, const char* parent)
+{
+    const size_t n = std::strlen(parent);
+    return std::strncmp(path, parent, n) == 0 ? std::string(path + n) : std::string();
+}
+
+// The user's directory at `relative` below the fixed location `base`, walked level by level: every
+// level root's or the user's and closed to others unless sticky, the last one the user's own. The
+// base is the system's own (the temporary directory, the installed conf directory); it may be
+// reached through the system's links, but must pass the same check. An O_PATH descriptor, or -1.
+int OpenUsersDir(const char* base, const std::string& relative, uid_t uid)
+{
+    Fd baseFd(open(orv::InstalledPath(base).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (!baseFd.valid() || fstat(baseFd.get(), &st) != 0 || !IsTrustedDirLevel(st, uid)) {
+        return -1;
+    }
+    Fd dir(OpenDirBelow(baseFd.get(), relative.c_str(), DirWalk{DirLevelCheck::Trusted, uid, 0}));
+    if (!dir.valid() || fstat(dir.get(), &st) != 0 || st.st_uid != uid) {
+        return -1;
+    }
+    return dir.Release();
+}
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// A new file of the given mode in targetDir under a name of its own; its descriptor, or -1.
+int CreateTempFile(int targetDir, mode_t mode, std::string* pName)
+{
+    static unsigned counter = 0;
+    for (int tries = 0; tries < kTempNameTries; ++tries) {
+        *pName = ".adopting." + std::to_string(getpid()) + "." + std::to_string(counter++);
+        const int fd = openat(targetDir, pName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Copies the open source into a new file of the given mode in targetDir and renames it over name.
+// True only when every byte arrived and the file was closed without error.
+bool CopyInto(int source, mode_t mode, int targetDir, const char* name)
+{
+    std::string temp;
+    Fd out(CreateTempFile(targetDir, mode, &temp));
+    if (!out.valid()) {
+        return false;
+    }
+    bool ok = fchmod(out.get(), mode) == 0;
+    char buffer[kCopyChunk];
+    while (ok) {
+        const ssize_t got = ReadUpTo(source, buffer, sizeof buffer);
+        if (got < 0) {
+            ok = false;
+        } else if (got == 0) {
+            break;
+        } else if (WriteAll(out.get(), buffer, static_cast<size_t>(got)) != 0) {
+            ok = false;
+        }
+    }
+    if (!out.Reset()) {
+        ok = false;
+    }
+    if (ok && renameat(targetDir, temp.c_str(), targetDir, name) != 0) {
+        ok = false;
+    }
+    if (!ok) {
+        unlinkat(targetDir, temp.c_str(), 0);
+    }
+    return ok;
+}
+
+// One directory entry: moved when it is the user's own regular file with no other name (a second
+// name could be a hard link to a file kept elsewhere) and it copies completely.
+bool AdoptEntry(int sourceDir, const char* name, int targetDir, uid_t uid, mode_t umaskBits)
+{
+    Fd source(openat(sourceDir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!source.valid() || fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != uid ||
+        st.st_nlink != 1) {
+        return false;
+    }
+    const mode_t mode = st.st_mode & kTargetMode & ~umaskBits;
+    if (!CopyInto(source.get(), mode, targetDir, name)) {
+        return false;
+    }
+    return unlinkat(sourceDir, name, 0) == 0;
+}
+
+}  // namespace
+
+int AdoptOverlayFiles()
+{
+    const char* user = CurrentUser();
+    if (!IsSafeNameComponent(user)) {
+        return 0;
+    }
+    const uid_t uid = geteuid();
+    Fd source(OpenUsersDir(orv::kTmpDir, Below(orv::kTmpOverlayDir, orv::kTmpDir) + user, uid));
+    if (!source.valid()) {
+        return 0;
+    }
+    Fd target(OpenUsersDir(orv::kConfDir, std::string(user) + "/overlay", uid));
+    if (!target.valid()) {
+        return 0;
+    }
+    // The walk gave a descriptor to find the directory by; listing it needs a real open.
+    Fd listing(openat(source.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DirHandle dir(listing.valid() ? fdopendir(listing.get()) : nullptr);
+    if (!dir) {
+        return 0;
+    }
+    listing.Release();  // the directory stream owns it now
+    LockHolder lock(TryOpenLockFile(orv::InstalledPath(orv::kOverlayLockPath).c_str()));
+    if (!lock.held()) {
+        return 0;
+    }
+    const mode_t umaskBits = CurrentUmask();
+    int moved = 0;
+    while (const dirent* entry = readdir(dir.get())) {
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) {
+            continue;
+        }
+        if (AdoptEntry(dirfd(dir.get()), entry->d_name, target.get(), uid, umaskBits)) {
+            ++moved;
+        }
+    }
+    return moved;
+}
