@@ -5,7 +5,6 @@
 #include "FuzzSupport.h"
 
 #include "core/settings/DevModeDefaults.h"
-#include "core/settings/DevModeService.h"
 #include "tests/support/WholeFile.h"
 #include "tools/color-table-compiler/lib/ColorTableSource.h"
 #include "filter/stream/StreamReader.h"

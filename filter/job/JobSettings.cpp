@@ -7,7 +7,6 @@
 #include "core/dialog/ReviseDevmode.h"
 #include "core/settings/DevModeDefaults.h"
 #include "core/settings/DevMode.h"
-#include "core/settings/DevModeService.h"
 #include "filter/log/FilterLog.h"
 
 #include <cerrno>

@@ -6,8 +6,6 @@
 #include "gui/windows/LayoutDialogSupport.h"
 #include "gui/windows/MainWin.h"
 #include "core/settings/DevMode.h"
-#include "gui/LayoutDialogSupport.h"
-#include "gui/MainWin.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xImage.h"
 #include "gui/widgets/xLabel.h"

@@ -7,8 +7,6 @@
 #include "gui/windows/LayoutLength.h"
 #include "gui/windows/MainWin.h"
 #include "core/settings/DevMode.h"
-#include "gui/LayoutDialogSupport.h"
-#include "gui/LayoutLength.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
 #include "gui/widgets/xFrame.h"

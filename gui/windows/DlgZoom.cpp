@@ -6,7 +6,6 @@
 #include "gui/windows/LayoutDialogSupport.h"
 #include "gui/windows/MainWin.h"
 #include "core/settings/DevMode.h"
-#include "gui/LayoutDialogSupport.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
 #include "gui/widgets/xFrame.h"

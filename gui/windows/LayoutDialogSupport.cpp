@@ -3,7 +3,6 @@
 #include "core/dialog/DialogInfo.h"
 #include "gui/windows/MainWin.h"
 #include "gui/widgets/xLabel.h"
-#include "gui/MainWin.h"
 #include "gui/widgets/xDialog.h"
 #include "gui/widgets/xDialogResults.h"
 #include "gui/widgets/xLayout.h"

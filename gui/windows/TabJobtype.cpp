@@ -7,7 +7,6 @@
 #include "core/printerinfo/JobTextRules.h"
 #include "gui/windows/MainWin.h"
 #include "gui/widgets/BuiltinTables.h"
-#include "gui/MainWin.h"
 #include "gui/widgets/PrintfConversions.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntryNoWide.h"

@@ -8,7 +8,6 @@
 #include "core/model/SpcListAnswers.h"
 #include "gui/windows/MainWin.h"
 #include "core/settings/DevMode.h"
-#include "gui/MainWin.h"
 #include "gui/dlgcoloradj/DlgColorAdj.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xFrame.h"

@@ -1,6 +1,6 @@
 #include "gui/windows/WindowSupport.h"
 
-#include "gui/MainWin.h"
+#include "gui/windows/MainWin.h"
 #include "gui/widgets/BuiltinTables.h"
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"

@@ -4,7 +4,6 @@
 
 #include "core/model/SpcFrame.h"
 #include "core/settings/DevModeDefaults.h"
-#include "core/settings/DevModeService.h"
 #include "support/GuardedBytes.h"
 #include "support/ScopedEnv.h"
 

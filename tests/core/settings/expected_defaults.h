@@ -3,7 +3,7 @@
 // place of a wrong field.
 #pragma once
 
-#include "core/settings/DevModeService.h"
+#include "core/settings/DevModeDefaults.h"
 
 #include <gtest/gtest.h>
 

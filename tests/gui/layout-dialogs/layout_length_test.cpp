@@ -5,8 +5,6 @@
 #include "gui/windows/DlgBooklet.h"
 #include "gui/windows/DlgPoster.h"
 #include "core/settings/DevMode.h"
-#include "gui/DlgBooklet.h"
-#include "gui/DlgPoster.h"
 #include "gui/layout-dialogs/LayoutDialogFixture.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
