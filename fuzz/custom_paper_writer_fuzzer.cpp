@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
-
 void WriteAll(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

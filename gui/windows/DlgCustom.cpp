@@ -47,8 +47,6 @@ enum {
 // dmFields bits of a paper length and width given in the record.
 constexpr DWORD kPaperSizeBits = DM_PAPERLENGTH | DM_PAPERWIDTH;
 
-constexpr double kMillimetresPerInch = 25.4;
-
 // A fresh copy of the queue's PPD: its path, or "" when CUPS gives none. The caller removes it.
 std::string FetchPpdCopy()
 {

@@ -61,8 +61,6 @@ enum {
     kMinLengthDots = 7,
 };
 
-constexpr double kMillimetresPerInch = 25.4;
-
 // The model's limits of one axis in the shown unit: millimetres from 0.1 mm; inches in whole
 // hundredths from 1/600 inch, the maximum rounded down and the minimum up, so that a size shown
 // within them is one the printer takes.
