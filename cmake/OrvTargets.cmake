@@ -62,7 +62,7 @@ function(orv_add_test_pch)
 endfunction()
 
 # orv_add_test_dir(<name> <dir> LIBS <libs...>): one GoogleTest program of every *_test.cpp file
-# in <dir>, registered test by test with CTest.
+# in <dir>, registered with CTest test by test or in shards (cmake/OrvTestShards.cmake).
 function(orv_add_test_dir name dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*_test.cpp")
@@ -78,5 +78,5 @@ function(orv_add_test_dir name dir)
   # Every test file includes GoogleTest: its headers are compiled once for all test programs.
   target_precompile_headers(${name} REUSE_FROM orvtestpch)
   target_compile_options(${name} PRIVATE -pthread)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  orv_add_gtest_program(${name} TIMEOUT 300)
 endfunction()

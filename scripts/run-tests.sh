@@ -36,8 +36,12 @@ phase "format check" bash "$here/scripts/check-format.sh"
 # type stays RelWithDebInfo with its optimisation and NDEBUG, so the programs tested are the
 # README's; a plain `bash scripts/build.sh build` still gets full debug information.
 plain_flags="-O2 -g1 -DNDEBUG"
+# Each GoogleTest program runs as a few CTest entries (GoogleTest's sharding) instead of one
+# process per test: a process start, under the sanitizers most of all, costs more than most tests.
+# Every test still runs, in exactly one shard; `ctest -R` on single tests needs the default (0).
+test_shards=-DORV_TEST_SHARDS=3
 phase "plain configure+build" bash "$here/scripts/build.sh" "$here/build" \
-  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$plain_flags" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$plain_flags" "${linker_args[@]}"
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$plain_flags" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$plain_flags" "$test_shards" "${linker_args[@]}"
 phase "plain tests" ctest --test-dir "$here/build" --output-on-failure -j "$jobs"
 
 # intercept_tls_get_addr=0: the leak check otherwise notes each dynamic thread-local block that a
@@ -49,7 +53,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The sanitizers' reports need file and line of each frame, not variables: line tables only.
 phase "sanitizer configure+build" bash "$here/scripts/build.sh" "$here/build-asan" -DORV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DORV_BUILD_BENCHMARKS=OFF \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "${linker_args[@]}"
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 "$test_shards" "${linker_args[@]}"
 phase "sanitizer tests" ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs"
 
 # The fuzz targets under libFuzzer, when clang is installed: a build of their own (only the fuzz
