@@ -11,6 +11,9 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 // "<" opens a hex substring in a translation string; it is written as its own hex code.
 constexpr std::string_view kEscapedLessThan = "<3C>";
+// A ">" right after a hex substring would be taken as part of its end (libcups skips every ">"
+// that closes one), so it is written as a hex substring too.
+constexpr std::string_view kEscapedGreaterThan = "<3E>";
 
 // One UTF-8 character at text[at]: its code point and length. False for a byte that starts no
 // well-formed character (overlong forms, surrogates and values above U+10FFFF included).
@@ -90,11 +93,24 @@ bool CanCarry(char32_t code, PpdNameEncoding encoding)
     return false;
 }
 
-// Bytes one carried character takes in the written text.
-size_t WrittenLength(char32_t code, size_t utf8Length, PpdNameEncoding encoding)
+// Whether the ">" at name[at] comes right after a written hex substring: after a "<", or after
+// ">"s that themselves follow one. Both are single bytes that no UTF-8 sequence holds.
+bool FollowsEscape(std::string_view name, size_t at)
+{
+    while (at > 0 && name[at - 1] == '>') {
+        --at;
+    }
+    return at > 0 && name[at - 1] == '<';
+}
+
+// Bytes the carried character at name[at] takes in the written text.
+size_t WrittenLength(std::string_view name, size_t at, char32_t code, size_t utf8Length, PpdNameEncoding encoding)
 {
     if (code == '<') {
         return kEscapedLessThan.size();
+    }
+    if (code == '>' && FollowsEscape(name, at)) {
+        return kEscapedGreaterThan.size();
     }
     return encoding == PpdNameEncoding::Utf8 ? utf8Length : 1;
 }
@@ -108,7 +124,7 @@ size_t WrittenBytesAt(std::string_view name, size_t at, PpdNameEncoding encoding
         *length = 1;
         return 1;
     }
-    return CanCarry(code, encoding) ? WrittenLength(code, *length, encoding) : *length;
+    return CanCarry(code, encoding) ? WrittenLength(name, at, code, *length, encoding) : *length;
 }
 
 int HexValue(char c)
@@ -216,6 +232,8 @@ bool EncodePaperName(std::string_view name, PpdNameEncoding encoding, std::strin
         }
         if (code == '<') {
             out += kEscapedLessThan;
+        } else if (code == '>' && FollowsEscape(name, i)) {
+            out += kEscapedGreaterThan;
         } else if (encoding == PpdNameEncoding::Utf8) {
             out.append(name.substr(i, length));
         } else {

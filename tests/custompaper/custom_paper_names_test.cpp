@@ -50,6 +50,10 @@ const NameCase kCarried[] = {
     {"\"<\" that would start a hex string", "ISOLatin1", "Lab <1 in"},
     {"a size in angle brackets", "ISOLatin1", "Box <2 x 3>"},
     {"hex digits that would be a line break", "ISOLatin1", "A<0A2A>B"},
+    // libcups drops every ">" that follows a hex substring's end.
+    {"\">\" right after \"<\"", "ISOLatin1", "Label <>\"wide\""},
+    {"\">\"s right after \"<\"", "UTF-8", "a<>>>b> c>"},
+    {"at the limit, escaped \">\"s", "ISOLatin1", "<" + Repeated(">", kRoom / 4 - 1) + std::string(kRoom % 4, 'n')},
     {"Japanese in a UTF-8 PPD", "UTF-8", "\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB <\xE5\xA4\xA7>"},
     {"at the limit, ASCII", "ISOLatin1", std::string(kRoom, 'n')},
     // Two bytes each in UTF-8, which is what libcups keeps.
