@@ -177,6 +177,19 @@ struct tagCUSTOMLIMITS {
     SHORT sListB[20];
 };
 SPC_ANSWER_LAYOUT(tagCUSTOMLIMITS, 172);
+
+// Positions in tagCUSTOMLIMITS::sLimits: the largest and smallest width and length, each in
+// 0.1 mm and in 1/600 inch.
+enum : int {
+    SPC_CUSTOM_MAX_WIDTH_MM = 0,
+    SPC_CUSTOM_MAX_LENGTH_MM = 1,
+    SPC_CUSTOM_MAX_WIDTH_DOTS = 2,
+    SPC_CUSTOM_MAX_LENGTH_DOTS = 3,
+    SPC_CUSTOM_MIN_WIDTH_MM = 4,
+    SPC_CUSTOM_MIN_LENGTH_MM = 5,
+    SPC_CUSTOM_MIN_WIDTH_DOTS = 6,
+    SPC_CUSTOM_MIN_LENGTH_DOTS = 7,
+};
 SPC_ANSWER_AT(tagCUSTOMLIMITS, dwWord68, 36);
 SPC_ANSWER_AT(tagCUSTOMLIMITS, dwWord88, 56);
 SPC_ANSWER_AT(tagCUSTOMLIMITS, sListAValue, 60);

@@ -11,18 +11,6 @@
 
 namespace {
 
-// Positions of the limits in tagCUSTOMLIMITS::sLimits.
-enum LimitIndex {
-    kMaxWidthMm = 0,
-    kMaxLengthMm = 1,
-    kMaxWidthDots = 2,
-    kMaxLengthDots = 3,
-    kMinWidthMm = 4,
-    kMinLengthMm = 5,
-    kMinWidthDots = 6,
-    kMinLengthDots = 7,
-};
-
 // A side in the unit of the limits: 0.1 mm from millimetres, 1/600 inch from inches, the integer
 // part held to the 32-bit range so that a huge or broken input cannot wrap into the limits.
 int32_t ToLimitUnits(bool bMetric, double dSide)
@@ -42,10 +30,10 @@ int32_t ToLimitUnits(bool bMetric, double dSide)
 
 bool Inside(const tagCUSTOMLIMITS& limits, bool bMetric, int32_t width, int32_t length)
 {
-    const int32_t maxW = limits.sLimits[bMetric ? kMaxWidthMm : kMaxWidthDots];
-    const int32_t maxL = limits.sLimits[bMetric ? kMaxLengthMm : kMaxLengthDots];
-    const int32_t minW = limits.sLimits[bMetric ? kMinWidthMm : kMinWidthDots];
-    const int32_t minL = limits.sLimits[bMetric ? kMinLengthMm : kMinLengthDots];
+    const int32_t maxW = limits.sLimits[bMetric ? SPC_CUSTOM_MAX_WIDTH_MM : SPC_CUSTOM_MAX_WIDTH_DOTS];
+    const int32_t maxL = limits.sLimits[bMetric ? SPC_CUSTOM_MAX_LENGTH_MM : SPC_CUSTOM_MAX_LENGTH_DOTS];
+    const int32_t minW = limits.sLimits[bMetric ? SPC_CUSTOM_MIN_WIDTH_MM : SPC_CUSTOM_MIN_WIDTH_DOTS];
+    const int32_t minL = limits.sLimits[bMetric ? SPC_CUSTOM_MIN_LENGTH_MM : SPC_CUSTOM_MIN_LENGTH_DOTS];
     return maxW >= width && width >= minW && maxL >= length && length >= minL;
 }
 
@@ -79,13 +67,14 @@ WORD IsPaperTooLarge(const tagMODELHANDLE* pHandle, SHORT sPaperId)
     if (limits == nullptr || !GetPaperInfo(pHandle, nullptr, sPaperId, &paper)) {
         return FLAG_FALSE;
     }
-    if (paper.sWidthDots <= limits->sLimits[kMaxWidthDots] && paper.sLengthDots <= limits->sLimits[kMaxLengthDots]) {
+    if (paper.sWidthDots <= limits->sLimits[SPC_CUSTOM_MAX_WIDTH_DOTS] &&
+        paper.sLengthDots <= limits->sLimits[SPC_CUSTOM_MAX_LENGTH_DOTS]) {
         return FLAG_FALSE;
     }
     CPrinterInfo longPaper(pHandle, SPCID_CUSTOMLONG, 0, 1);
     const tagCUSTOMLIMITS* longLimits = longPaper.First<tagCUSTOMLIMITS>();
-    if (longLimits != nullptr && paper.sWidthDots <= longLimits->sLimits[kMaxWidthDots] &&
-        paper.sLengthDots <= longLimits->sLimits[kMaxLengthDots]) {
+    if (longLimits != nullptr && paper.sWidthDots <= longLimits->sLimits[SPC_CUSTOM_MAX_WIDTH_DOTS] &&
+        paper.sLengthDots <= longLimits->sLimits[SPC_CUSTOM_MAX_LENGTH_DOTS]) {
         return FLAG_FALSE;
     }
     return FLAG_TRUE;
@@ -103,7 +92,7 @@ WORD IsLongPaper(const tagMODELHANDLE* pHandle, bool bMetric, double dWidth, dou
     const int32_t width = ToLimitUnits(bMetric, dWidth);
     const int32_t length = ToLimitUnits(bMetric, dLength);
     const int32_t longer = width > length ? width : length;
-    const int32_t maxLength = limits->sLimits[bMetric ? kMaxLengthMm : kMaxLengthDots];
+    const int32_t maxLength = limits->sLimits[bMetric ? SPC_CUSTOM_MAX_LENGTH_MM : SPC_CUSTOM_MAX_LENGTH_DOTS];
     return longer > maxLength ? FLAG_TRUE : FLAG_FALSE;
 }
 
@@ -115,18 +104,18 @@ WORD GetCustomSizeMaximum(const tagMODELHANDLE* pHandle, SHORT* psMaxWidth, SHOR
     bool found = false;
     CPrinterInfo custom(pHandle, SPCID_CUSTOMSIZE, 0, 1);
     if (const tagCUSTOMLIMITS* limits = custom.First<tagCUSTOMLIMITS>()) {
-        *psMaxWidth = limits->sLimits[kMaxWidthMm];
-        *psMaxLength = limits->sLimits[kMaxLengthMm];
+        *psMaxWidth = limits->sLimits[SPC_CUSTOM_MAX_WIDTH_MM];
+        *psMaxLength = limits->sLimits[SPC_CUSTOM_MAX_LENGTH_MM];
         found = true;
     }
     if (bLongPaper) {
         CPrinterInfo longPaper(pHandle, SPCID_CUSTOMLONG, 0, 1);
         if (const tagCUSTOMLIMITS* longLimits = longPaper.First<tagCUSTOMLIMITS>()) {
-            if (!found || longLimits->sLimits[kMaxWidthMm] > *psMaxWidth) {
-                *psMaxWidth = longLimits->sLimits[kMaxWidthMm];
+            if (!found || longLimits->sLimits[SPC_CUSTOM_MAX_WIDTH_MM] > *psMaxWidth) {
+                *psMaxWidth = longLimits->sLimits[SPC_CUSTOM_MAX_WIDTH_MM];
             }
-            if (!found || longLimits->sLimits[kMaxLengthMm] > *psMaxLength) {
-                *psMaxLength = longLimits->sLimits[kMaxLengthMm];
+            if (!found || longLimits->sLimits[SPC_CUSTOM_MAX_LENGTH_MM] > *psMaxLength) {
+                *psMaxLength = longLimits->sLimits[SPC_CUSTOM_MAX_LENGTH_MM];
             }
             found = true;
         }

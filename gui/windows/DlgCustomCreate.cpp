@@ -49,18 +49,6 @@ enum {
 // of a PPD line, "/" separates keyword and name, a double quote would end a quoted value.
 constexpr char kRefusedCharacters[] = "/ : \"";
 
-// Positions of the limits in tagCUSTOMLIMITS::sLimits.
-enum {
-    kMaxWidthMm = 0,
-    kMaxLengthMm = 1,
-    kMaxWidthDots = 2,
-    kMaxLengthDots = 3,
-    kMinWidthMm = 4,
-    kMinLengthMm = 5,
-    kMinWidthDots = 6,
-    kMinLengthDots = 7,
-};
-
 // The model's limits of one axis in the shown unit: millimetres from 0.1 mm; inches in whole
 // hundredths from 1/600 inch, the maximum rounded down and the minimum up, so that a size shown
 // within them is one the printer takes.
@@ -121,11 +109,11 @@ tagCUSTOMSIZERANGE GetCustomSizeRange(const tagCUSTOMLIMITS* pLimits, bool bMetr
     if (pLimits != nullptr) {
         const SHORT* s = pLimits->sLimits;
         if (bMetric) {
-            range = {MMLimit(s[kMinWidthMm]), MMLimit(s[kMaxWidthMm]), MMLimit(s[kMinLengthMm]),
-                     MMLimit(s[kMaxLengthMm])};
+            range = {MMLimit(s[SPC_CUSTOM_MIN_WIDTH_MM]), MMLimit(s[SPC_CUSTOM_MAX_WIDTH_MM]),
+                     MMLimit(s[SPC_CUSTOM_MIN_LENGTH_MM]), MMLimit(s[SPC_CUSTOM_MAX_LENGTH_MM])};
         } else {
-            range = {InchMinimum(s[kMinWidthDots]), InchMaximum(s[kMaxWidthDots]), InchMinimum(s[kMinLengthDots]),
-                     InchMaximum(s[kMaxLengthDots])};
+            range = {InchMinimum(s[SPC_CUSTOM_MIN_WIDTH_DOTS]), InchMaximum(s[SPC_CUSTOM_MAX_WIDTH_DOTS]),
+                     InchMinimum(s[SPC_CUSTOM_MIN_LENGTH_DOTS]), InchMaximum(s[SPC_CUSTOM_MAX_LENGTH_DOTS])};
         }
     }
     const double dStep = bMetric ? 0.1 : 0.01;
@@ -313,11 +301,13 @@ void CDlgCustomCreate::UpdateLimits()
     if (pLimits != nullptr) {
         const SHORT* s = pLimits->sLimits;
         if (bMetric) {
-            std::printf("CDlgCustomCreate X Phys=%d - %d,\n", s[kMinWidthMm], s[kMaxWidthMm]);
-            std::printf("CDlgCustomCreate Y Phys=%d - %d,\n", s[kMinLengthMm], s[kMaxLengthMm]);
+            std::printf("CDlgCustomCreate X Phys=%d - %d,\n", s[SPC_CUSTOM_MIN_WIDTH_MM], s[SPC_CUSTOM_MAX_WIDTH_MM]);
+            std::printf("CDlgCustomCreate Y Phys=%d - %d,\n", s[SPC_CUSTOM_MIN_LENGTH_MM], s[SPC_CUSTOM_MAX_LENGTH_MM]);
         } else {
-            std::printf("CDlgCustomCreate X Pixel=%d - %d,\n", s[kMinWidthDots], s[kMaxWidthDots]);
-            std::printf("CDlgCustomCreate Y Pixel=%d - %d,\n", s[kMinLengthDots], s[kMaxLengthDots]);
+            std::printf("CDlgCustomCreate X Pixel=%d - %d,\n", s[SPC_CUSTOM_MIN_WIDTH_DOTS],
+                        s[SPC_CUSTOM_MAX_WIDTH_DOTS]);
+            std::printf("CDlgCustomCreate Y Pixel=%d - %d,\n", s[SPC_CUSTOM_MIN_LENGTH_DOTS],
+                        s[SPC_CUSTOM_MAX_LENGTH_DOTS]);
         }
         std::fflush(stdout);
     }
