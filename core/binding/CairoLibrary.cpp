@@ -24,11 +24,9 @@ const char* const kCairoCandidates[] = {
     "libcairo.so",
 };
 
-#define ORV_CAIRO_SLOT(name)                \
-    orv::SymbolSlot                         \
-    {                                       \
-#name, offsetof(tagCAIROFUNC, name) \
-    }
+// clang-format off
+#define ORV_CAIRO_SLOT(name) orv::SymbolSlot{#name, offsetof(tagCAIROFUNC, name)}
+// clang-format on
 
 // The lookup order (cairo_move_to before cairo_text_path); each goes to its own slot.
 constexpr orv::SymbolSlot kCairoSlots[] = {

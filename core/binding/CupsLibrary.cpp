@@ -27,11 +27,9 @@ const char* const kCupsCandidates[] = {
     "/usr/lib64/x86_64-linux-gnu/libcups.so.2",
 };
 
-#define ORV_CUPS_SLOT(name)                \
-    orv::SymbolSlot                        \
-    {                                      \
-#name, offsetof(tagCUPSFUNC, name) \
-    }
+// clang-format off
+#define ORV_CUPS_SLOT(name) orv::SymbolSlot{#name, offsetof(tagCUPSFUNC, name)}
+// clang-format on
 
 // The 41 entries in slot order.
 constexpr orv::SymbolSlot kCupsSlots[] = {

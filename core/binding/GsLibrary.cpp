@@ -28,11 +28,9 @@ const char* const kGsCandidates[] = {
     "libgs.so",
 };
 
-#define ORV_GS_SLOT(name)                \
-    orv::SymbolSlot                      \
-    {                                    \
-#name, offsetof(tagGSFUNC, name) \
-    }
+// clang-format off
+#define ORV_GS_SLOT(name) orv::SymbolSlot{#name, offsetof(tagGSFUNC, name)}
+// clang-format on
 
 // Everything after gsapi_revision, looked up only once the revision call has succeeded.
 constexpr orv::SymbolSlot kGsSlots[] = {

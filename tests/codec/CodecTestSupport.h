@@ -41,22 +41,20 @@ struct Field {
     std::function<void(DRVDEVMODE&, long)> set;
 };
 
-#define CODEC_PUBLIC(f)                                                                                                \
-    ::codectest::Field                                                                                                 \
-    {                                                                                                                  \
-#f, [](const DRVDEVMODE&                                                                                       \
-                   d) { return static_cast<long>(d.dm.f); }, [](DRVDEVMODE & d,                                        \
-                                                                long v) { d.dm.f = static_cast<decltype(d.dm.f)>(v); } \
+// clang-format off
+#define CODEC_PUBLIC(f)                                                                        \
+    ::codectest::Field                                                                         \
+    {                                                                                          \
+        #f, [](const DRVDEVMODE& d) { return static_cast<long>(d.dm.f); },                     \
+            [](DRVDEVMODE& d, long v) { d.dm.f = static_cast<decltype(d.dm.f)>(v); }           \
     }
-#define CODEC_PRIVATE(f)                                                                                                 \
-    ::codectest::Field                                                                                                   \
-    {                                                                                                                    \
-#f, [](const DRVDEVMODE&                                                                                         \
-                   d) { return static_cast<long>(d.priv.f); },                                                           \
-                                                            [](DRVDEVMODE & d,                                           \
-                                                               long                                                      \
-                                                                   v) { d.priv.f = static_cast<decltype(d.priv.f)>(v); } \
+#define CODEC_PRIVATE(f)                                                                       \
+    ::codectest::Field                                                                         \
+    {                                                                                          \
+        #f, [](const DRVDEVMODE& d) { return static_cast<long>(d.priv.f); },                   \
+            [](DRVDEVMODE& d, long v) { d.priv.f = static_cast<decltype(d.priv.f)>(v); }       \
     }
+// clang-format on
 
 // The record fields the codec tests set and compare, named once for all of them.
 namespace fields {
