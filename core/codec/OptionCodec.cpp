@@ -473,6 +473,29 @@ char* PosterValue(tagMODELHANDLE* handle, const DRVDEVMODE& dm, const char* keyw
     return ChoiceNamedOrDefault(handle, keyword, name, "None");
 }
 
+// "Reverse" when the pages come out in reverse order. Otherwise the PPD's own choice that is not
+// "Reverse" (its first such one), so that turning the order back reaches the queue's defaults too;
+// no value without such a choice (a job's options name no order then).
+char* OutputOrderValue(tagMODELHANDLE* handle, const DRVDEVMODE& dm, const char* keyword)
+{
+    if (!Has(dm.priv.dmFieldsExtra1, DMX1_REVERSE_ORDER)) {
+        return nullptr;
+    }
+    if (dm.priv.dmReverseOrder == 1) {
+        return CopyOf(STR_Reverse);
+    }
+    ppd_option_t* option = FindPpdOption(handle, keyword);
+    if (option == nullptr || option->ui != PPD_UI_PICKONE) {
+        return nullptr;
+    }
+    for (int i = 0; i < option->num_choices && option->choices != nullptr; ++i) {
+        if (!IsCaseless(option->choices[i].choice, STR_Reverse)) {
+            return CopyOf(option->choices[i].choice);
+        }
+    }
+    return nullptr;
+}
+
 // The number a key gives out through its PPD option; false when the key has none right now.
 bool NumberToGive(const DRVDEVMODE& dm, CupsKey key, long& number)
 {
@@ -563,8 +586,7 @@ char* GetValue(tagMODELHANDLE* handle, const DRVDEVMODE& dm, CupsKey key, const 
         }
         return CopyOf(dm.priv.dmNupBorder == 1 ? STR_BORDER_SOLID : STR_BORDER_NONE);
     case kOutputOrder:
-        return Has(dm.priv.dmFieldsExtra1, DMX1_REVERSE_ORDER) && dm.priv.dmReverseOrder == 1 ? CopyOf(STR_Reverse)
-                                                                                              : nullptr;
+        return OutputOrderValue(handle, dm, keyword);
     case kBookletUnit:
         return BookletUnitValue(handle, dm, keyword);
     case kPoster:

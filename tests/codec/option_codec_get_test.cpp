@@ -105,7 +105,9 @@ TEST(OptionCodecGet, JobKeysGiveTheirOwnWords)
         {"GC7350.ppd", "media", {{kPaperSize, 9}}, std::nullopt},
         {"GC7350.ppd", "NoSuchKey", {}, std::nullopt},
         {"GC7350.ppd", "OutputOrder", {{kExtra1, 0x1000}, {kReverse, 1}}, "Reverse"},
-        {"GC7350.ppd", "OutputOrder", {{kExtra1, 0x1000}, {kReverse, 0}}, std::nullopt},
+        // Not reversed is the PPD's own other choice, so that the queue's default can return to it.
+        {"GC7350.ppd", "OutputOrder", {{kExtra1, 0x1000}, {kReverse, 0}}, "Normal"},
+        {"GC7350.ppd", "OutputOrder", {{kExtra1, 0x1000}, {kReverse, 2}}, "Normal"},
         {"GC7350.ppd", "OutputOrder", {{kReverse, 1}}, std::nullopt},
     });
 }
