@@ -7,10 +7,12 @@ namespace orvcompanion {
 
 enum CompanionExitStatus : int {
     kExitSucceeded = 0,
-    kExitFailed = 1,                // anything else: the request, the PPD or the choices refused
+    kExitFailed = 1,                // anything else: the queue's PPD or the choices not usable, found here
     kExitUsage = 2,                 // a wrong command line
-    kExitSchedulerUnreachable = 3,  // the print scheduler did not answer (not running, unreachable)
+    kExitSchedulerUnreachable = 3,  // the print scheduler did not answer (not running, unreachable, too slow)
     kExitNotAuthorised = 4,         // the scheduler wants administrative rights that were not granted
+    kExitSchedulerRefused = 5,      // the scheduler answered that it refuses the request (an IPP client error)
+    kExitSchedulerFailed = 6,       // the scheduler answered that it failed (an IPP server error, e.g. 0x0500)
 };
 
 }  // namespace orvcompanion

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cups/cups.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -45,26 +43,26 @@ bool ReadGivenPpd(const std::string& path, std::string* text, std::string* error
 
 }  // namespace
 
-bool StoreDefaults(const CompanionRequest& request, std::string* error)
+CompanionExitStatus StoreDefaults(const CompanionRequest& request, std::string* error)
 {
     Defaults defaults = request.defaults;
     JobDefaults job;
     if (!TakeCopiesDefault(&defaults, &job, error)) {
-        return false;
+        return kExitFailed;
     }
     SchedulerQueue queue;
     std::string text;
     if (!queue.Open(request.queue, error) || !queue.FetchPpd(&text, error)) {
-        return false;
+        return FailureExitStatus(&queue);
     }
     std::string reason;
     const PpdPtr ppd = OpenPpdText(text, &reason);
     if (!ppd) {
         *error = "the PPD of the queue \"" + queue.Name() + "\" is not readable: " + reason;
-        return false;
+        return kExitFailed;
     }
     if (!ResolveDefaults(ppd.get(), &defaults, error)) {
-        return false;
+        return kExitFailed;
     }
     TakeCollateDefault(defaults, &job);
     std::string rewritten = text;
@@ -75,51 +73,45 @@ bool StoreDefaults(const CompanionRequest& request, std::string* error)
         if (!SetPpdDefault(&rewritten, keyword, choice) && required) {
             *error =
                 "the PPD of the queue \"" + queue.Name() + "\" has no place for the default of \"" + keyword + "\"";
-            return false;
+            return kExitFailed;
         }
     }
     const PpdPtr check = OpenPpdText(rewritten, &reason);
     if (!check) {
         *error = "the PPD with the new defaults would not be readable: " + reason;
-        return false;
+        return kExitFailed;
     }
     if (!HasDefaults(check.get(), defaults, error)) {
-        return false;
+        return kExitFailed;
     }
     // A PPD that already has these defaults is left as it is.
-    return queue.Change(rewritten != text ? &rewritten : nullptr, job, error);
+    if (!queue.Change(rewritten != text ? &rewritten : nullptr, job, error)) {
+        return FailureExitStatus(&queue);
+    }
+    return kExitSucceeded;
 }
 
-bool InstallPpd(const CompanionRequest& request, std::string* error)
+CompanionExitStatus InstallPpd(const CompanionRequest& request, std::string* error)
 {
     std::string text;
     if (!ReadGivenPpd(request.ppdPath, &text, error)) {
-        return false;
+        return kExitFailed;
     }
     std::string reason;
     if (!OpenPpdText(text, &reason)) {
         *error = "the file \"" + request.ppdPath + "\" is not a PPD: " + reason;
-        return false;
-    }
-    SchedulerQueue queue;
-    return queue.Open(request.queue, error) && queue.InstallPpd(text, error);
-}
-
-CompanionExitStatus FailureExitStatus()
-{
-    switch (cupsLastError()) {
-    // libcups's status when the connection fails or breaks (and SchedulerQueue's "did not answer").
-    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_INTERNAL:
-        return kExitSchedulerUnreachable;
-    case IPP_STATUS_ERROR_FORBIDDEN:
-    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
-        return kExitNotAuthorised;
-    default:
         return kExitFailed;
     }
+    SchedulerQueue queue;
+    if (!queue.Open(request.queue, error) || !queue.InstallPpd(text, error)) {
+        return FailureExitStatus(&queue);
+    }
+    return kExitSucceeded;
+}
+
+CompanionExitStatus FailureExitStatus(const SchedulerQueue* queue)
+{
+    return queue != nullptr ? queue->FailureStatus() : kExitFailed;
 }
 
 }  // namespace orvcompanion

@@ -51,19 +51,33 @@ SchedulerQueue::~SchedulerQueue()
     }
 }
 
-std::string SchedulerQueue::RequestFailure(const std::string& what) const
+std::string SchedulerQueue::RequestFailure(const std::string& what, const ipp_t* response)
 {
-    const ipp_status_t status = cupsLastError();
-    const std::string reason = cupsLastErrorString() != nullptr ? cupsLastErrorString() : ippErrorString(status);
+    const ipp_status_t status = response != nullptr ? ippGetStatusCode(const_cast<ipp_t*>(response)) : cupsLastError();
+    const char* text = cupsLastErrorString();
+    const std::string reason =
+        std::string(ippErrorString(status)) +
+        (text != nullptr && *text != '\0' && std::strcmp(text, ippErrorString(status)) != 0 ? std::string(": ") + text
+                                                                                            : std::string());
     if (IsMissingRights(status)) {
+        m_failure = kExitNotAuthorised;
         return what + ": this needs the print system's administrative rights, which the scheduler did not grant (" +
                reason + ")";
     }
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) {
-        // A request that timed out leaves no reason: libcups reports errno 0 ("Success").
+    // Without an answer libcups reports a failed, broken or timed-out exchange as "service
+    // unavailable" or "internal error" (a timeout leaves errno 0, "Success"): the scheduler did not
+    // answer. The same statuses in an answer are the scheduler's own failure.
+    if (response == nullptr &&
+        (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)) {
+        m_failure = kExitSchedulerUnreachable;
         return what + ": the print scheduler at " + cupsServer() + " did not answer in time or closed the connection";
     }
-    return what + ": the scheduler refused (" + reason + ")";
+    if (status >= IPP_STATUS_ERROR_INTERNAL) {
+        m_failure = kExitSchedulerFailed;
+        return what + ": the print scheduler at " + cupsServer() + " answered that it failed (" + reason + ")";
+    }
+    m_failure = kExitSchedulerRefused;
+    return what + ": the print scheduler refused (" + reason + ")";
 }
 
 bool SchedulerQueue::Open(const std::string& queue, std::string* error)
@@ -71,6 +85,7 @@ bool SchedulerQueue::Open(const std::string& queue, std::string* error)
     cupsSetPasswordCB2(NoPassword, nullptr);
     m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
     if (m_http == nullptr) {
+        m_failure = kExitSchedulerUnreachable;
         // libcups reports every failed connection as "Host is down".
         *error = std::string("cannot reach the print scheduler at ") + cupsServer() +
                  ": the connection was refused or the scheduler is not running";
@@ -89,10 +104,9 @@ bool SchedulerQueue::Open(const std::string& queue, std::string* error)
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
     const IppPtr response(cupsDoRequest(m_http, request, "/"));
     if (Refused(response.get())) {
+        *error = RequestFailure("cannot look up the queue \"" + queue + "\"", response.get());
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
             *error = "the print scheduler has no queue \"" + queue + "\"";
-        } else {
-            *error = RequestFailure("cannot look up the queue \"" + queue + "\"");
         }
         return false;
     }
@@ -131,9 +145,7 @@ bool SchedulerQueue::FetchPpd(std::string* text, std::string* error)
     const int fd = fileno(file.get());
     const http_status_t status = cupsGetFd(m_http, resource.c_str(), fd);
     if (status != HTTP_STATUS_OK) {
-        *error = status == HTTP_STATUS_NOT_FOUND
-                     ? "the queue \"" + m_name + "\" has no PPD"
-                     : RequestFailure("cannot fetch the PPD of the queue \"" + m_name + "\"");
+        *error = FetchFailure(status);
         return false;
     }
     if (lseek(fd, 0, SEEK_SET) != 0 || !orv::ReadPpdTextFd(fd, text, nullptr)) {
@@ -141,6 +153,25 @@ bool SchedulerQueue::FetchPpd(std::string* text, std::string* error)
         return false;
     }
     return true;
+}
+
+std::string SchedulerQueue::FetchFailure(http_status_t status)
+{
+    const std::string what = "cannot fetch the PPD of the queue \"" + m_name + "\"";
+    if (status == HTTP_STATUS_ERROR || IsMissingRights(cupsLastError())) {
+        return RequestFailure(what, nullptr);  // no answer, or rights missing
+    }
+    if (status >= HTTP_STATUS_SERVER_ERROR) {
+        m_failure = kExitSchedulerFailed;
+        return what + ": the print scheduler at " + cupsServer() + " answered that it failed (HTTP " +
+               std::to_string(static_cast<int>(status)) + " " + httpStatus(status) + ")";
+    }
+    m_failure = kExitSchedulerRefused;
+    if (status == HTTP_STATUS_NOT_FOUND) {
+        return "the queue \"" + m_name + "\" has no PPD";
+    }
+    return what + ": the print scheduler refused (HTTP " + std::to_string(static_cast<int>(status)) + " " +
+           httpStatus(status) + ")";
 }
 
 bool SchedulerQueue::InstallPpd(const std::string& text, std::string* error)
@@ -196,7 +227,7 @@ bool SchedulerQueue::Change(const std::string* ppd, const JobDefaults& job, std:
     }
     const IppPtr response(cupsDoIORequest(m_http, request, "/admin/", body ? fileno(body.get()) : -1, -1));
     if (Refused(response.get())) {
-        *error = RequestFailure("cannot change the queue \"" + m_name + "\"");
+        *error = RequestFailure("cannot change the queue \"" + m_name + "\"", response.get());
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 
 #include <cups/cups.h>
 
+#include "platform/companion/CompanionExitStatus.h"
 #include "platform/companion/JobDefaults.h"
 
 namespace orvcompanion {
@@ -41,9 +42,20 @@ public:
     // refuses or fails.
     bool Change(const std::string* ppd, const JobDefaults& job, std::string* error);
 
+    // What kind of failure the last failed step was (CompanionExitStatus.h): the scheduler not
+    // answering, rights missing, the scheduler refusing or failing; kExitFailed for a failure
+    // found here, before or after the requests.
+    CompanionExitStatus FailureStatus() const { return m_failure; }
+
 private:
-    // The reason of a failed request, with the administrative rights named where they are missing.
-    std::string RequestFailure(const std::string& what) const;
+    // The reason of a failed request, told by what the scheduler answered (response, or null when
+    // no answer came), with the administrative rights named where they are missing; notes its kind.
+    std::string RequestFailure(const std::string& what, const ipp_t* response);
+
+    // The same for a PPD fetch that ended with that HTTP status.
+    std::string FetchFailure(http_status_t status);
+
+    CompanionExitStatus m_failure = kExitFailed;
 
     http_t* m_http = nullptr;
     std::string m_name;

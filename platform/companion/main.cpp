@@ -3,7 +3,8 @@
 // settings program, which never writes an installed PPD itself. Exit status 0 on success; on any
 // failure a message on standard error, the queue as it was, and a status that says what kind of
 // failure it was (CompanionExitStatus.h): 3 the scheduler did not answer, 4 administrative rights
-// are missing, 2 a wrong command line, 1 anything else.
+// are missing, 5 the scheduler refused the request, 6 the scheduler answered that it failed,
+// 2 a wrong command line, 1 anything else.
 #include <cstdio>
 #include <string>
 
@@ -19,21 +20,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "L_QW7RMTEKB: %s\n%s", error.c_str(), CompanionUsage());
         return kExitUsage;
     }
-    bool done = false;
+    CompanionExitStatus status = kExitFailed;
     switch (request.mode) {
     case Mode::Help:
         std::fputs(CompanionUsage(), stdout);
         return kExitSucceeded;
     case Mode::StoreDefaults:
-        done = StoreDefaults(request, &error);
+        status = StoreDefaults(request, &error);
         break;
     case Mode::InstallPpd:
-        done = InstallPpd(request, &error);
+        status = InstallPpd(request, &error);
         break;
     }
-    if (!done) {
+    if (status != kExitSucceeded) {
         std::fprintf(stderr, "L_QW7RMTEKB: %s\n", error.c_str());
-        return FailureExitStatus();
     }
-    return kExitSucceeded;
+    return status;
 }

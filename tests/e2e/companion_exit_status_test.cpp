@@ -1,7 +1,10 @@
 // The companion program's exit status says what kind of failure stopped it, which is all the
 // settings program learns besides the message: the scheduler not answering, administrative rights
-// missing, or anything else (a wrong queue, choice or file; a wrong command line has its own).
+// missing, the scheduler refusing the request, the scheduler answering that it failed, or
+// anything else (a choice or file refused here; a wrong command line has its own).
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -34,6 +37,10 @@ TEST(CompanionExitStatus, EachKindOfFailureHasItsOwnStatus)
     ASSERT_TRUE(restricted.Start(&error)) << error;
     ASSERT_TRUE(restricted.AddQueue("cexitlocked", restricted.InstalledPpd("GC7350.ppd"), "", {}, &error)) << error;
     ASSERT_TRUE(restricted.Restart(true, &error)) << error;
+    // A scheduler that fails at the change: the name it writes the queue's new PPD under first is
+    // taken by a directory, so it answers "internal error" (0x0500).
+    ASSERT_TRUE(open->AddQueue("cexitbroken", open->InstalledPpd("GC7350.ppd"), "", {}, &error)) << error;
+    ASSERT_EQ(mkdir((open->QueuePpd("cexitbroken") + ".N").c_str(), 0755), 0);
 
     struct Case {
         const char* what;
@@ -59,7 +66,16 @@ TEST(CompanionExitStatus, EachKindOfFailureHasItsOwnStatus)
          restricted.Socket(),
          {"-S", "-pcexitlocked", "-oPageSize=Letter"},
          kExitNotAuthorised},
-        {"an unknown queue", open, open->Socket(), {"-S", "-pnosuchqueue", "-oPageSize=A4"}, kExitFailed},
+        {"the scheduler refuses: an unknown queue",
+         open,
+         open->Socket(),
+         {"-S", "-pnosuchqueue", "-oPageSize=A4"},
+         kExitSchedulerRefused},
+        {"the scheduler fails",
+         open,
+         open->Socket(),
+         {"-S", "-pcexitbroken", "-oPageSize=Letter"},
+         kExitSchedulerFailed},
         {"a choice the PPD lacks", open, open->Socket(), {"-S", "-pcexit", "-oDuplex=Sideways"}, kExitFailed},
         {"a wrong command line", open, open->Socket(), {"-S"}, kExitUsage},
     };
@@ -67,6 +83,14 @@ TEST(CompanionExitStatus, EachKindOfFailureHasItsOwnStatus)
         SCOPED_TRACE(c.what);
         const RunResult run = RunCompanionAt(*c.scheduler, c.server, c.args);
         EXPECT_EQ(c.status, run.status) << run.output;
+        // Only a scheduler that did not answer is said not to have answered.
+        if (c.status != kExitSchedulerUnreachable) {
+            EXPECT_EQ(run.output.find("did not answer"), std::string::npos) << run.output;
+        }
+        if (c.status == kExitSchedulerFailed) {
+            EXPECT_NE(run.output.find("answered that it failed (server-error-internal-error"), std::string::npos)
+                << run.output;
+        }
     }
 }
 
