@@ -8,6 +8,9 @@
 #include "core/util/SafeName.h"
 #include "core/util/UserConfDir.h"
 
+#include <dirent.h>
+#include <sys/file.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +89,8 @@ DWORD WriteReplacing(const std::string& path, const BYTE* pBytes, size_t cb, Pla
         return kDmFileBadContents;
     }
     FdCloser file(fd);
+    // Held until the file is closed: a temporary file that nobody holds is a stopped save's.
+    flock(fd, LOCK_EX);
     int err = WriteAll(fd, pBytes, cb);
     PrintSystemRead how = PrintSystemRead::kAccessList;
     if (err == 0)
@@ -107,6 +112,53 @@ DWORD WriteReplacing(const std::string& path, const BYTE* pBytes, size_t cb, Pla
         SetFailure(pFailure, err, path);
     }
     return static_cast<DWORD>(err);
+}
+
+// Whether name is "<queue>.dm." followed by the six characters mkostemp fills in.
+bool IsTemporaryName(const char* name, const std::string& prefix)
+{
+    if (strncmp(name, prefix.c_str(), prefix.size()) != 0 || strlen(name) != prefix.size() + 6)
+        return false;
+    for (const char* p = name + prefix.size(); *p != '\0'; ++p) {
+        const bool letterOrDigit = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9');
+        if (!letterOrDigit)
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporary files "<queue>.dm.XXXXXX" that saves of this queue stopped midway (killed,
+// or the machine went down) left in the user's directory: only regular files of this user (never
+// through a symbolic link) that no save is writing now (nobody holds their lock).
+void RemoveStaleTemporaries(int dirFd, const char* pszPrinter)
+{
+    const int scanFd = openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (scanFd < 0)
+        return;
+    DIR* dir = fdopendir(scanFd);
+    if (dir == nullptr) {
+        close(scanFd);
+        return;
+    }
+    const std::string prefix = std::string(pszPrinter) + ".dm.";
+    const uid_t self = geteuid();
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, prefix))
+            continue;
+        const int fd = openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        FdCloser file(fd);
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != self || flock(fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file that was checked: the name was not swapped for another meanwhile.
+        struct stat named {};
+        if (fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino)
+            unlinkat(dirFd, entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 // The name after the last slash of a path.
@@ -155,8 +207,13 @@ DWORD dwWriteDevmodeFile(const char* pszUser, const char* pszPrinter, const DRVD
         SetFailure(pFailure, ENOENT, "");
         return kErrNoPath;
     }
-    if (MakeUserConfDir(dir.p, pFailure) != 0)
-        return kErrNoPath;
+    {
+        const int dirFd = OpenUserConfDir(dir.p, pFailure);
+        if (dirFd < 0)
+            return kErrNoPath;
+        FdCloser dirFile(dirFd);
+        RemoveStaleTemporaries(dirFd, pszPrinter);
+    }
 
     BYTE bytes[kDmFileSize];
     const tagDMFILEHEADER header = {sizeof(tagDMFILEHEADER), kDevmodeSignature, kDmFileVersion, kDevmodeSize};

@@ -54,7 +54,9 @@ int MakeUserConfDir(const char* pszDir, PlaceFailure* pFailure = nullptr);
 // (GrantPrintSystemRead: mode 0640 as stat shows it; 0644 only where neither an access list nor the
 // print system's group is possible, said on standard error), flushed, closed and only then renamed
 // over the old one, so a failed save leaves the previous file as it was. The user's directory is
-// made by MakeUserConfDir; one that another user made is refused.
+// made by MakeUserConfDir; one that another user made is refused. Temporary files of this queue
+// that earlier saves stopped midway left behind ("<queue>.dm.XXXXXX", the user's own regular files
+// that no save holds open) are removed first.
 // 0; 22 for a NULL queue name or record; 2 when there is no path (see above) or the user's
 // directory cannot be made; -1 when the temporary file cannot be created; else the errno of the
 // failing write, chmod, flush, close or rename (a full disk is ENOSPC or EFBIG, never success).

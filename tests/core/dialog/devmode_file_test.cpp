@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <sys/file.h>
 #include <cstdlib>
 #include <dirent.h>
 #include <csignal>
@@ -562,6 +565,67 @@ TEST_F(DevmodeSecretsTest, ASquattedDirectoryIsNamedWithItsOwner)
     EXPECT_EQ(ModeOf(dir), 0777u) << "someone else's directory is left as it is";
     struct stat st {};
     EXPECT_NE(stat(FilePath("nobody").c_str(), &st), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A save stopped midway (killed, the machine down) leaves its temporary file "<queue>.dm.XXXXXX"
+// in the user's directory. The next save of the queue removes the user's own ones, and only those:
+// not another user's, not a link (nor what it leads to), not a directory, not another queue's or
+// another name's, and not the file of a save that is writing right now (it holds a lock on it).
+TEST_F(DevmodeFileTest, TheNextSaveRemovesOnlyTheUsersOwnStaleTemporaryFiles)
+{
+    const DRVDEVMODE record = PatternRecord(5);
+    ASSERT_EQ(dwWriteDevmodeFile(kUser, kQueue, &record), 0u);
+    const std::string dir = UserDir();
+    const auto plant = [&dir](const std::string& name) {
+        const std::string path = dir + "/" + name;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        EXPECT_GE(fd, 0) << path;
+        EXPECT_EQ(write(fd, "partial", 7), 7);
+        close(fd);
+        return path;
+    };
+    plant("office.dm.Ab12Cd");
+    plant("office.dm.zzzzzz");
+    const std::string busy = plant("office.dm.Wr1t3n");
+    const int writer = open(busy.c_str(), O_RDONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    plant("other.dm.Ab12Cd");
+    plant("office.dm.Ab12Cd7");
+    plant("office.dm.Ab-2Cd");
+    plant("office.dmAb12Cdx");
+    const std::string outside = scratch / "outside";
+    {
+        std::ofstream out(outside);
+        out << "not the user's temporary file";
+    }
+    ASSERT_EQ(symlink(outside.c_str(), (dir + "/office.dm.L1nk00").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/office.dm.D1r000").c_str(), 0700), 0);
+    bool othersFile = false;
+    if (geteuid() == 0) {
+        const std::string theirs = plant("office.dm.Th31rs");
+        ASSERT_EQ(chown(theirs.c_str(), orvtest::UnusedUid(), 0), 0);
+        othersFile = true;
+    }
+
+    ASSERT_EQ(dwWriteDevmodeFile(kUser, kQueue, &record), 0u);
+    close(writer);
+
+    std::vector<std::string> left = UserDirEntries();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {"office.dm",        "office.dm.Ab-2Cd", "office.dm.Ab12Cd7",
+                                         "office.dm.D1r000", "office.dm.L1nk00", "office.dm.Wr1t3n",
+                                         "office.dmAb12Cdx", "other.dm.Ab12Cd"};
+    if (othersFile) {
+        expected.push_back("office.dm.Th31rs");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(orvtest::ReadWholeFile(outside), "not the user's temporary file");
 }
 
 }  // namespace
