@@ -60,6 +60,10 @@ CompanionResult CompanionResultOf(int waitStatus)
         return CompanionResult::kSchedulerUnreachable;
     case orvcompanion::kExitNotAuthorised:
         return CompanionResult::kNotAuthorised;
+    case orvcompanion::kExitSchedulerRefused:
+        return CompanionResult::kSchedulerRefused;
+    case orvcompanion::kExitSchedulerFailed:
+        return CompanionResult::kSchedulerFailed;
     default:
         return CompanionResult::kFailed;
     }

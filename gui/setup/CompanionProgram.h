@@ -29,6 +29,8 @@ enum class CompanionResult {
     kSucceeded,             // exit status 0
     kSchedulerUnreachable,  // the print scheduler did not answer
     kNotAuthorised,         // changing the queue needs the print system's administrative rights
+    kSchedulerRefused,      // the print scheduler refused the change
+    kSchedulerFailed,       // the print scheduler answered that it failed (an internal error)
     kStopped,               // it did not end within the time limit and was stopped
     kFailed,                // any other failure, including a program that did not start or was killed
 };

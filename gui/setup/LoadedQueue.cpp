@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -120,8 +121,22 @@ QueueLoad CLoadedQueue::LoadSteps(const char* queue, FetchedPpd listedPpd)
         m_dm.dm.dmDriverExtra = kDevmodePrivateSize;
         uiReviseDevmodeEx(queue, m_pCups, m_pPpd, m_pSpcData, nullptr, &m_dm, kReviseDefaults);
     }
+    // The PPD's default choices, then the queue's job defaults (copies, collation) over the saved
+    // settings, as the filter takes them for a job that names none: the window shows what the next
+    // job uses.
+    cups_option_t* jobOptions = nullptr;
+    int jobCount = 0;
+    if (FetchQueueJobDefaults(m_pCups, queue, kPrintSystemWaitMs, &m_jobDefaults) == JobDefaultsFetch::Fetched &&
+        m_pCups->cupsAddOption != nullptr) {
+        m_jobDefaultsKnown = true;
+        jobCount = m_pCups->cupsAddOption("copies", m_jobDefaults.copies.c_str(), jobCount, &jobOptions);
+        jobCount = m_pCups->cupsAddOption("Collate", m_jobDefaults.collate.c_str(), jobCount, &jobOptions);
+    }
     tagMODELHANDLE handle = ModelHandle();
-    Options2Devmode(&handle, &m_dm, 0, nullptr);
+    Options2Devmode(&handle, &m_dm, jobCount, jobOptions);
+    if (jobOptions != nullptr && m_pCups->cupsFreeOptions != nullptr) {
+        m_pCups->cupsFreeOptions(jobCount, jobOptions);
+    }
     std::printf("Options2Devmode dmPaperSize=%d \n", m_dm.dm.dmPaperSize);
     uiReviseDevmodeEx(queue, m_pCups, m_pPpd, m_pSpcData, &m_dm, &m_dm, kReviseRecord);
     std::printf("uiReviseDevmodeEx dmPaperSize=%d \n", m_dm.dm.dmPaperSize);
@@ -156,6 +171,9 @@ void CLoadedQueue::Unload()
     m_modelRctName.clear();
     m_ppdFile = FetchedPpd();
     m_bPpdChanged = false;
+    m_jobDefaults = QueueJobDefaults();
+    m_jobDefaultsKnown = false;
+    m_storedDefaults.clear();
 }
 
 void CLoadedQueue::RunKinsoku(DRVDEVMODE* pdm, SHORT mode)
@@ -210,13 +228,18 @@ bool CLoadedQueue::Save(SaveOutcome* pOutcome)
         const int cupsCount = DevmodeToOptions(&handle, &m_pDialogInfo->psdm, &cupsOptions);
         const std::vector<std::string> argv =
             BuildStoreOptionsArgv(m_pCups, m_pszName, ppdOptions, ppdCount, cupsCount, cupsOptions);
+        std::fflush(stdout);
+        outcome.queueTried = true;
+        outcome.queueResult = RunCompanion(argv);
+        if (outcome.queueResult == CompanionResult::kSucceeded) {
+            TakeSavedDefaults(ppdOptions, ppdCount, cupsCount, cupsOptions);
+        } else if (outcome.queueResult != CompanionResult::kStopped) {
+            outcome.notLasting = ChoicesNotLasting(ppdOptions, ppdCount, cupsCount, cupsOptions);
+        }
         std::free(ppdOptions);
         if (cupsOptions != nullptr && m_pCups->cupsFreeOptions != nullptr) {
             m_pCups->cupsFreeOptions(cupsCount, cupsOptions);
         }
-        std::fflush(stdout);
-        outcome.queueTried = true;
-        outcome.queueResult = RunCompanion(argv);
     } else {
         std::printf("Saved settings of %s not written (error %d, %s); the queue's defaults are left as they are\n",
                     m_pszName, outcome.fileFailure.err, outcome.fileFailure.path.c_str());
@@ -226,6 +249,67 @@ bool CLoadedQueue::Save(SaveOutcome* pOutcome)
         *pOutcome = outcome;
     }
     return outcome.fileSaved && outcome.QueueSaved();
+}
+
+std::vector<SaveChoice> CLoadedQueue::ChoicesNotLasting(ppd_option_t** ppdOptions, int ppdCount, int cupsCount,
+                                                        cups_option_t* cupsOptions) const
+{
+    std::vector<SaveChoice> lost;
+    if (m_pCups->cupsGetOption == nullptr) {
+        return lost;
+    }
+    const auto differs = [](const char* sent, const std::string& queue) {
+        return sent != nullptr && strcasecmp(sent, queue.c_str()) != 0;
+    };
+    // The order of the save's arguments: the PPD's options, then copies.
+    for (int i = 0; i < ppdCount && ppdOptions != nullptr; ++i) {
+        const ppd_option_t* option = ppdOptions[i];
+        if (option == nullptr || strcmp(option->keyword, "PageRegion") == 0) {
+            continue;
+        }
+        const char* sent = m_pCups->cupsGetOption(option->keyword, cupsCount, cupsOptions);
+        // Collation reaches a job from the queue's job default, not from the PPD's default.
+        const bool isCollate = strcmp(option->keyword, "Collate") == 0;
+        if (isCollate && !m_jobDefaultsKnown) {
+            continue;
+        }
+        const auto stored = m_storedDefaults.find(option->keyword);
+        const std::string queue = isCollate                          ? m_jobDefaults.collate
+                                  : stored != m_storedDefaults.end() ? stored->second
+                                                                     : std::string(option->defchoice);
+        if (differs(sent, queue)) {
+            lost.push_back(SaveChoice{option->keyword, option->text});
+        }
+    }
+    const char* copies = m_pCups->cupsGetOption("copies", cupsCount, cupsOptions);
+    if (m_jobDefaultsKnown && differs(copies, m_jobDefaults.copies)) {
+        lost.push_back(SaveChoice{"copies", std::string()});
+    }
+    return lost;
+}
+
+void CLoadedQueue::TakeSavedDefaults(ppd_option_t** ppdOptions, int ppdCount, int cupsCount, cups_option_t* cupsOptions)
+{
+    if (m_pCups->cupsGetOption == nullptr) {
+        return;
+    }
+    for (int i = 0; i < ppdCount && ppdOptions != nullptr; ++i) {
+        if (ppdOptions[i] == nullptr) {
+            continue;
+        }
+        if (const char* sent = m_pCups->cupsGetOption(ppdOptions[i]->keyword, cupsCount, cupsOptions)) {
+            m_storedDefaults[ppdOptions[i]->keyword] = sent;
+        }
+    }
+    if (!m_jobDefaultsKnown) {
+        return;
+    }
+    if (const char* copies = m_pCups->cupsGetOption("copies", cupsCount, cupsOptions)) {
+        m_jobDefaults.copies = copies;
+    }
+    if (const char* collate = m_pCups->cupsGetOption("Collate", cupsCount, cupsOptions)) {
+        m_jobDefaults.collate = collate;
+    }
 }
 
 bool CLoadedQueue::SaveCustomPaper(const char* path, CompanionResult* pResult)

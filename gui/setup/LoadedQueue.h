@@ -17,7 +17,9 @@
 #include "core/util/OwnedPlace.h"
 #include "gui/setup/CompanionProgram.h"
 #include "gui/setup/FetchedPpd.h"
+#include "gui/setup/QueueJobDefaults.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,14 @@
 // at its last ".", its last two characters dropped, ".RCT" appended. "" when nothing is left
 // before ".RCT" or the name would not be a plain file name (a "/" in it).
 std::string ModelRctFileName(const char* capabilityString);
+
+// One choice a save sends to the queue: its option keyword ("copies" for the number of copies)
+// and the PPD's own name of the option ("" for copies).
+struct SaveChoice {
+    std::string keyword;
+    std::string ppdText;
+    bool operator==(const SaveChoice& other) const { return keyword == other.keyword && ppdText == other.ppdText; }
+};
 
 // What a save did with each of its two halves, for the message that tells the user: the user's
 // saved-settings file, and the queue's PPD defaults (changed for every user of the queue), which are
@@ -36,6 +46,9 @@ struct SaveOutcome {
     PlaceFailure fileFailure;  // when not saved: the errno, the directory or file, its owner
     bool queueTried = false;
     CompanionResult queueResult = CompanionResult::kFailed;
+    // When the queue's defaults were not changed: the user's choices that differ from them, which
+    // the next load and every job replace by the queue's, in the order sent.
+    std::vector<SaveChoice> notLasting;
     bool QueueSaved() const { return queueTried && queueResult == CompanionResult::kSucceeded; }
 };
 
@@ -59,7 +72,8 @@ public:
 
     // Loads the queue (whatever was loaded is unloaded first): its PPD, which must be the driver's,
     // the model data file its "SPCFILE" names, the saved settings of the current user (the model's
-    // defaults when there are none), the PPD's default choices written over them, the revise, the
+    // defaults when there are none), the PPD's default choices and the queue's job defaults
+    // (copies, collation: QueueJobDefaults.h) written over them, the revise, the
     // dialog-info record, a constraint run and the change tracker's snapshot. False, with
     // nothing loaded, when any step fails.
     bool Load(const char* queue);
@@ -128,6 +142,12 @@ public:
 
 private:
     QueueLoad LoadSteps(const char* queue, FetchedPpd listedPpd);
+    // The sent choices that differ from the queue's defaults: the PPD's default choices and the
+    // queue's job defaults (collation, copies).
+    std::vector<SaveChoice> ChoicesNotLasting(ppd_option_t** ppdOptions, int ppdCount, int cupsCount,
+                                              cups_option_t* cupsOptions) const;
+    // After a save that changed the queue: its defaults are the ones sent.
+    void TakeSavedDefaults(ppd_option_t** ppdOptions, int ppdCount, int cupsCount, cups_option_t* cupsOptions);
     void CutCustomPapers();
 
     tagCUPSFUNC* m_pCups;
@@ -140,4 +160,8 @@ private:
     FetchedPpd m_ppdFile;
     bool m_bPpdChanged = false;
     std::vector<std::unique_ptr<tagVALUELIST>> m_customPapers;
+    QueueJobDefaults m_jobDefaults;   // the queue's job defaults, as last known
+    bool m_jobDefaultsKnown = false;  // fetched at the load
+    // The PPD defaults this program's saves stored since the load (the loaded PPD still has the old).
+    std::map<std::string, std::string> m_storedDefaults;
 };

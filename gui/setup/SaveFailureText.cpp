@@ -75,11 +75,61 @@ std::string QueueReason(CompanionResult result, const SaveTextLookup& lookup, WO
         return Text(lookup, IDS_SAVE_NO_SCHEDULER);
     case CompanionResult::kNotAuthorised:
         return Text(lookup, notAdminText);
+    case CompanionResult::kSchedulerRefused:
+        return Text(lookup, IDS_SAVE_QUEUE_REFUSED);
+    case CompanionResult::kSchedulerFailed:
+        return Text(lookup, IDS_SAVE_SCHEDULER_FAILED);
     case CompanionResult::kStopped:
         return Text(lookup, IDS_COMPANION_STOPPED);
-    default:
-        return Text(lookup, IDS_SAVE_QUEUE_REFUSED);
+    case CompanionResult::kSucceeded:
+    case CompanionResult::kFailed:
+        break;
     }
+    return Text(lookup, IDS_SAVE_COMPANION_FAILED);
+}
+
+// The window's name of a choice the save sends, where it has one of its own.
+WORD ChoiceTextId(const std::string& keyword)
+{
+    static const struct {
+        const char* keyword;
+        WORD id;
+    } kNames[] = {
+        {"PageSize", IDS_CHOICE_PAPER_SIZE},
+        {"MediaType", IDS_CHOICE_MEDIA_TYPE},
+        {"InputSlot", IDS_CHOICE_PAPER_SOURCE},
+        {"copies", IDS_CHOICE_COPIES},
+        {"Collate", IDS_CHOICE_COLLATE},
+        {"SortMethod", IDS_CHOICE_SORT_METHOD},
+        {"Duplex", IDS_CHOICE_DUPLEX},
+        {"TonerSave", IDS_CHOICE_TONER_SAVE},
+        {"OutputOrder", IDS_CHOICE_REVERSE_ORDER},
+        {"TextAsBlack", IDS_CHOICE_TEXT_AS_BLACK},
+        {"PrintBlankPages", IDS_CHOICE_BLANK_PAGES},
+        {"Resolution", IDS_CHOICE_PRINT_QUALITY},
+        {"ColorMode", IDS_CHOICE_COLOR_MODE},
+    };
+    for (const auto& name : kNames) {
+        if (keyword == name.keyword) {
+            return name.id;
+        }
+    }
+    return 0;
+}
+
+// "Paper Size, Copies, Staple": each choice by the window's name, else the PPD's, else its keyword.
+std::string ChoiceNames(const std::vector<SaveChoice>& choices, const SaveTextLookup& lookup)
+{
+    std::string names;
+    for (const SaveChoice& choice : choices) {
+        const WORD id = ChoiceTextId(choice.keyword);
+        std::string name = id != 0 ? Text(lookup, id) : std::string();
+        if (name.empty()) {
+            name = !choice.ppdText.empty() ? choice.ppdText : choice.keyword;
+        }
+        names += names.empty() ? name : ", " + name;
+    }
+    return names;
 }
 
 std::string Paragraphs(const std::vector<std::string>& parts)
@@ -102,8 +152,17 @@ std::string SaveFailureText(const SaveOutcome& outcome, const SaveTextLookup& lo
         return Paragraphs(
             {Text(lookup, IDS_CANNOT_SAVE), Text(lookup, IDS_SAVE_NOTHING_SAVED), FileReason(outcome, lookup)});
     }
+    // A stopped companion program may have changed the queue before it was stopped: its own text
+    // says that the defaults may not have been changed, and nothing here says they were not.
+    if (outcome.queueResult == CompanionResult::kStopped) {
+        return Paragraphs({Text(lookup, IDS_CANNOT_SAVE), Text(lookup, IDS_SAVE_USERS_SAVED),
+                           QueueReason(outcome.queueResult, lookup, IDS_SAVE_NOT_ADMIN)});
+    }
+    const std::string notLasting = outcome.notLasting.empty() ? std::string()
+                                                              : Format(lookup, IDS_SAVE_NOT_LASTING,
+                                                                       ChoiceNames(outcome.notLasting, lookup).c_str());
     return Paragraphs({Text(lookup, IDS_CANNOT_SAVE), Text(lookup, IDS_SAVE_ONLY_USERS_SAVED),
-                       QueueReason(outcome.queueResult, lookup, IDS_SAVE_NOT_ADMIN)});
+                       QueueReason(outcome.queueResult, lookup, IDS_SAVE_NOT_ADMIN), notLasting});
 }
 
 std::string CustomPaperFailureText(CompanionResult result, const SaveTextLookup& lookup)

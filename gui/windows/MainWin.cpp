@@ -263,6 +263,7 @@ bool CMainWin::LoadPrinter(const char* pszName)
     }
     // The listing's PPDs serve the load right after it only; a later load fetches afresh.
     m_listed.clear();
+    m_bQueueSaveFailed = false;
     if (pszName != nullptr) {
         const WORD wNotice = result == QueueLoad::ModelDataMissing ? IDS_FILES_MISSING
                              : result == QueueLoad::NotAnswering   ? IDS_PRINT_SYSTEM_SILENT
@@ -297,7 +298,7 @@ void CMainWin::SetModified(int bModified)
     m_queue.TrackChange();
     m_bModified = bModified;
     if (m_pBtnApply != nullptr) {
-        m_pBtnApply->Enable(bModified != 0 ? -1 : 0);
+        m_pBtnApply->Enable(bModified != 0 || m_bQueueSaveFailed ? -1 : 0);
     }
 }
 
@@ -309,7 +310,10 @@ void CMainWin::ShowCannotSave(const std::string& text)
 bool CMainWin::SaveSettings()
 {
     SaveOutcome outcome;
-    if (m_queue.Save(&outcome)) {
+    const bool saved = m_queue.Save(&outcome);
+    // Half a save (the user's file, not the queue's defaults) keeps Apply available to try again.
+    m_bQueueSaveFailed = outcome.fileSaved && !saved;
+    if (saved) {
         return true;
     }
     ShowCannotSave(SaveFailureText(outcome, [this](WORD wID) { return LoadCommonString(wID); }));

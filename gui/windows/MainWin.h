@@ -89,7 +89,8 @@ public:
     void UnloadPrinter();
     void RunKinsoku(DRVDEVMODE* pdm, SHORT sMode);
     // A change (-1) or a clean state (0); nothing while busy. The change tracker's follow-up
-    // changes run first; Apply is sensitive exactly while the settings are modified.
+    // changes run first; Apply is sensitive while the settings are modified, and also while the
+    // last save left the queue's defaults unchanged (so that it can be tried again).
     void SetModified(int bModified);
     void SetBusy(int bBusy) { m_bBusy = bBusy; }
     // The settings in the saved-settings file, then (only when that worked) the PPD option defaults
@@ -110,6 +111,7 @@ public:
     void FillPaperSizeCombo(xComboBox* pCombo, DRVDEVMODE* pdm, int bOutputMode, int bInputMode);
 
     int IsModified() const { return m_bModified; }
+    bool QueueSaveFailed() const { return m_bQueueSaveFailed; }
     const char* GetLoadedName() const { return m_queue.Name(); }
     xListBox* GetPrinterList() const { return m_pPrinterList; }
     CMainTabs* GetTabs() const { return m_pTabs; }
@@ -140,6 +142,8 @@ private:
     CRctFile m_ModelRct;
     int m_bBusy = 0;
     int m_bModified = 0;
+    // The last save of the loaded queue wrote the user's file but not the queue's defaults.
+    bool m_bQueueSaveFailed = false;
     CLoadedQueue m_queue;
     guint m_nFillSource = 0;
     // The PPDs the listing fetched, kept for the load that follows it.

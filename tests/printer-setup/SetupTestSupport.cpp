@@ -36,6 +36,10 @@ int FakeGetDests(cups_dest_t** dests)
     auto* array = static_cast<cups_dest_t*>(calloc(n, sizeof(cups_dest_t)));
     for (size_t i = 0; i < n; ++i) {
         array[i].name = strdup(g_system->dests[i].name.c_str());
+        for (const auto& [option, value] : g_system->dests[i].options) {
+            array[i].num_options = orvtest::RealCups().cupsAddOption(option.c_str(), value.c_str(),
+                                                                     array[i].num_options, &array[i].options);
+        }
     }
     *dests = array;
     return static_cast<int>(n);
@@ -45,6 +49,7 @@ void FakeFreeDests(int count, cups_dest_t* dests)
 {
     for (int i = 0; i < count && dests != nullptr; ++i) {
         free(dests[i].name);
+        orvtest::RealCups().cupsFreeOptions(dests[i].num_options, dests[i].options);
     }
     free(dests);
 }

@@ -13,10 +13,13 @@
 
 namespace setuptest {
 
-// One destination of the fake CUPS system; an empty PPD path means CUPS has no PPD for it.
+// One destination of the fake CUPS system; an empty PPD path means CUPS has no PPD for it. Its
+// options are what libcups gives a client for it (the queue's "-default" attributes, such as
+// "copies").
 struct FakeDest {
     std::string name;
     std::string ppdPath;
+    std::vector<std::pair<std::string, std::string>> options = {};
 };
 
 // The fake system in force while the object lives (one at a time). Table() is the real libcups

@@ -288,3 +288,47 @@ TEST_F(LoadedQueue, CustomPaperNodesAreAppendedReplacedAndReleased)
 }
 
 }  // namespace
+
+namespace {
+
+// The next job takes its copies and collation from the queue's job defaults (a job that names
+// none gets "copies-default", and no collation unless the queue has a collation default), not from
+// the saved settings: a loaded queue shows those, whatever the user's own file holds.
+TEST(LoadedQueueJobDefaults, TheQueuesCopiesAndCollationAreShownOverTheSavedSettings)
+{
+    InstallTree tree;
+    orvtest::ScratchDir ppds;
+    const std::string ppd = WriteSamplePpd(ppds, "GC7350", "colour.ppd", kUtility);
+    {
+        FakeCups cups({{"colour", ppd}});
+        CLoadedQueue queue(cups.Table());
+        ASSERT_TRUE(queue.Load("colour"));
+        queue.DialogInfo()->psdm.dm.dmCopies = 3;
+        queue.DialogInfo()->psdm.dm.dmCollate = 1;
+        ASSERT_TRUE(queue.Save());
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> options;
+        SHORT copies;
+        SHORT collate;
+    };
+    const Case cases[] = {
+        {"copies and collation defaults", {{"copies", "2"}, {"Collate", "true"}}, 2, 1},
+        {"a queue that never had them set", {{"copies", "1"}}, 1, 0},
+        {"not even copies-default", {}, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCups cups({{"colour", ppd, c.options}});
+        CLoadedQueue queue(cups.Table());
+        ASSERT_TRUE(queue.Load("colour"));
+        EXPECT_EQ(queue.DialogInfo()->psdm.dm.dmCopies, c.copies);
+        EXPECT_EQ(queue.DialogInfo()->psdm.dm.dmCollate, c.collate);
+        DRVDEVMODE saved{};
+        ASSERT_EQ(dwReadDevmodeFile(nullptr, "colour", &saved), 0u);
+        EXPECT_EQ(saved.dm.dmCopies, 3) << "the user's own file keeps the user's choice";
+    }
+}
+
+}  // namespace

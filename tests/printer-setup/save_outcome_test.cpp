@@ -104,6 +104,8 @@ TEST_F(SaveOutcomeTest, TheCompanionsExitStatusSaysWhyTheQueueWasNotChanged)
         {2, CompanionResult::kFailed},
         {3, CompanionResult::kSchedulerUnreachable},
         {4, CompanionResult::kNotAuthorised},
+        {5, CompanionResult::kSchedulerRefused},
+        {6, CompanionResult::kSchedulerFailed},
         {9, CompanionResult::kFailed},
         // clang-format on
     };
@@ -127,6 +129,42 @@ TEST_F(SaveOutcomeTest, TheCompanionsExitStatusSaysWhyTheQueueWasNotChanged)
     }
 }
 
+// A save the queue's half of which failed names the choices the queue's defaults replace: those
+// that differ from the PPD's defaults, and copies and collation where they differ from the queue's
+// job defaults (which are what a job gets). A save that changed the queue names none, and the next
+// failed one compares with what that save stored.
+TEST_F(SaveOutcomeTest, TheChoicesThatDoNotLastAreThoseThatDifferFromTheQueuesDefaults)
+{
+    cups.reset();
+    cups = std::make_unique<FakeCups>(
+        std::vector<setuptest::FakeDest>{{"colour",
+                                          setuptest::WriteSamplePpd(ppds, "GC7350", "colour.ppd", kUtility),
+                                          {{"copies", "2"}, {"Collate", "true"}}}});
+    CLoadedQueue queue(cups->Table());
+    ASSERT_TRUE(queue.Load("colour"));
+    DRVDEVMODE& dm = queue.DialogInfo()->psdm;
+    ASSERT_EQ(dm.dm.dmCopies, 2);
+
+    tree.SetCompanionStatus(4);
+    SaveOutcome outcome;
+    EXPECT_FALSE(queue.Save(&outcome));
+    EXPECT_TRUE(outcome.notLasting.empty()) << "nothing differs from the queue's defaults";
+
+    dm.dm.dmPaperSize = 5;  // Legal; the PPD's default is A4
+    dm.dm.dmCollate = 0;
+    dm.dm.dmCopies = 3;
+    EXPECT_FALSE(queue.Save(&outcome));
+    const std::vector<SaveChoice> expected = {{"PageSize", "Page Size"}, {"Collate", "Collate"}, {"copies", ""}};
+    EXPECT_EQ(outcome.notLasting, expected);
+
+    tree.SetCompanionStatus(0);
+    EXPECT_TRUE(queue.Save(&outcome));
+    EXPECT_TRUE(outcome.notLasting.empty());
+    tree.SetCompanionStatus(3);
+    EXPECT_FALSE(queue.Save(&outcome));
+    EXPECT_TRUE(outcome.notLasting.empty()) << "the queue has what the last save stored";
+}
+
 // Texts by id, each marking its place and its arguments, so that the composition is seen.
 const char* FakeText(WORD id)
 {
@@ -143,6 +181,14 @@ const char* FakeText(WORD id)
         {IDS_SAVE_QUEUE_REFUSED, "[refused]"},
         {IDS_SAVE_NO_USER, "[no user]"},
         {IDS_SAVE_PAPER_NOT_ADMIN, "[paper not admin]"},
+        {IDS_SAVE_USERS_SAVED, "[yours saved]"},
+        {IDS_SAVE_SCHEDULER_FAILED, "[scheduler failed]"},
+        {IDS_SAVE_COMPANION_FAILED, "[companion failed]"},
+        {IDS_SAVE_NOT_LASTING, "[not lasting: %s]"},
+        {IDS_COMPANION_STOPPED, "[stopped: may not have been changed]"},
+        {IDS_CHOICE_PAPER_SIZE, "Paper Size"},
+        {IDS_CHOICE_COPIES, "Copies"},
+        {IDS_CHOICE_COLLATE, "Collate"},
     };
     const auto it = texts.find(id);
     return it != texts.end() ? it->second : nullptr;
@@ -187,7 +233,21 @@ TEST(SaveFailureText, SaysWhatWasSavedAndWhyTheRestWasNot)
          "Cannot save data.\n\n[only yours]\n\n[no scheduler]"},
         {"not authorised", QueueFailed(CompanionResult::kNotAuthorised),
          "Cannot save data.\n\n[only yours]\n\n[not admin]"},
-        {"other", QueueFailed(CompanionResult::kFailed), "Cannot save data.\n\n[only yours]\n\n[refused]"},
+        {"refused", QueueFailed(CompanionResult::kSchedulerRefused), "Cannot save data.\n\n[only yours]\n\n[refused]"},
+        {"the scheduler failed", QueueFailed(CompanionResult::kSchedulerFailed),
+         "Cannot save data.\n\n[only yours]\n\n[scheduler failed]"},
+        {"the companion failed", QueueFailed(CompanionResult::kFailed),
+         "Cannot save data.\n\n[only yours]\n\n[companion failed]"},
+        // Stopped: the defaults may have been changed, and only that is said.
+        {"stopped", QueueFailed(CompanionResult::kStopped),
+         "Cannot save data.\n\n[yours saved]\n\n[stopped: may not have been changed]"},
+        {"choices that do not last, by the window's names, else the PPD's",
+         [] {
+             SaveOutcome outcome = QueueFailed(CompanionResult::kNotAuthorised);
+             outcome.notLasting = {{"PageSize", "Page Size"}, {"Staple", "Staple Position"}, {"copies", ""}};
+             return outcome;
+         }(),
+         "Cannot save data.\n\n[only yours]\n\n[not admin]\n\n[not lasting: Paper Size, Staple Position, Copies]"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SaveFailureText(c.outcome, FakeText), c.expected) << c.name;

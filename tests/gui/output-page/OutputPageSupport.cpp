@@ -132,7 +132,9 @@ void OutputPageTest::Start(std::vector<setuptest::FakeDest> dests)
 
 void OutputPageTest::StartQueue(const std::string& model, const Installed& installed, const std::string& modelFile)
 {
-    Start({{"queue", QueuePpd(model, "queue.ppd", installed, modelFile)}});
+    // A queue with collation among its job defaults (as a save of collated copies leaves it): the
+    // page opens with collated copies, as the PPD's own default has them.
+    Start({{"queue", QueuePpd(model, "queue.ppd", installed, modelFile), {{"Collate", "true"}}}});
 }
 
 void OutputPageTest::StartVariant(const std::string& model, const Installed& installed, const ModelVariant& variant)

@@ -4,6 +4,8 @@
 #include "core/InstallPaths.h"
 #include "core/dialog/DevmodeFile.h"
 #include "gui/widgets/BuiltinTableTypes.h"
+#include "gui/kit/GuiActions.h"
+#include "gui/kit/Screenshot.h"
 #include "gui/widgets/xDialogResults.h"
 #include "gui/printer-setup/GuiTestSupport.h"
 #include "printer-setup/SetupTestSupport.h"
@@ -83,9 +85,11 @@ TEST_F(SaveMessages, TheQueuesHalfFailedForAReasonTheUserIsTold)
     const Case cases[] = {
         {3, "save-scheduler-not-answering", "The print system (CUPS) does not answer"},
         {4, "save-no-administrative-rights",
-         "needs the print system's administrative rights, which you do not have.\nYour choices that are printer "
-         "options"},
-        {1, "save-queue-refused", "The print system refused to change the printer's defaults."},
+         "needs the print system's administrative rights, which you do not have.\n\nUntil the printer's defaults "
+         "are changed, these choices of yours do not last: Copies."},
+        {5, "save-queue-refused", "The print system refused to change the printer's defaults."},
+        {6, "save-scheduler-failed", "The print system failed while changing the printer's defaults"},
+        {1, "save-companion-failed", "The program that changes the printer's defaults could not do it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screenshot);
@@ -98,6 +102,43 @@ TEST_F(SaveMessages, TheQueuesHalfFailedForAReasonTheUserIsTold)
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
         EXPECT_EQ(tree.CompanionArgs().at(1), "-S");
     }
+}
+
+// Half a save (the user's file, not the queue's defaults) leaves Apply available, so that the
+// user can try again once the scheduler is back; a save of both halves turns it grey.
+TEST_F(SaveMessages, ApplyStaysAvailableWhileTheQueuesHalfFailed)
+{
+    orvtest::ScopedEnv lang("LANG", "C");
+    ResetBuiltinLocaleChoice();
+    Start();
+    CMainWin* win = app->Window();
+    xWidget* apply = orvgui::FindControl(win->GetGtkWidget(), IDC_MAIN_APPLY, win);
+    ASSERT_NE(apply, nullptr);
+    const auto sensitive = [apply] { return GTK_WIDGET_IS_SENSITIVE(apply->GetGtkWidget()) != 0; };
+    ASSERT_TRUE(sensitive());
+
+    for (int status : {3, 4}) {
+        SCOPED_TRACE("companion exit status " + std::to_string(status));
+        tree.SetCompanionStatus(status);
+        MessageBoxAnswers boxes({IDOK});
+        gtk_button_clicked(GTK_BUTTON(apply->GetGtkWidget()));
+        guitest::Pump(20);
+        EXPECT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_FALSE(win->IsModified()) << "the user's own file was saved";
+        EXPECT_TRUE(win->QueueSaveFailed());
+        EXPECT_TRUE(sensitive()) << "Apply can try the queue's half again";
+    }
+    orvgui::SaveScreenshot(win->GetGtkWidget(), "main-window-apply-after-half-a-save");
+
+    fs::remove(tree.CompanionLog());
+    tree.SetCompanionStatus(0);
+    MessageBoxAnswers none;
+    gtk_button_clicked(GTK_BUTTON(apply->GetGtkWidget()));
+    guitest::Pump(20);
+    EXPECT_TRUE(none.Texts().empty());
+    EXPECT_FALSE(tree.CompanionArgs().empty()) << "Apply tried the queue again";
+    EXPECT_FALSE(win->QueueSaveFailed());
+    EXPECT_FALSE(sensitive()) << "both halves saved: nothing left to apply";
 }
 
 // Another user made the user's directory first: nothing is saved, the queue is left alone, and the

@@ -369,8 +369,9 @@ TEST_F(WaitingWindow, TheWindowKeepsDrawingWhileTheCompanionRunsAndHoldsBackInpu
     EXPECT_EQ(cursor, nullptr) << "the normal cursor is back";
 }
 
-// A companion program stopped at its time limit is told as the reason the printer's defaults
-// were not changed, in the save's own message.
+// A companion program stopped at its time limit is told in the save's own message: the printer's
+// defaults may not have been changed (it may have changed them before it was stopped), and nothing
+// says that they were not.
 TEST_F(WaitingWindow, AStoppedCompanionIsToldToTheUser)
 {
     cups = std::make_unique<FakeCups>(std::vector<setuptest::FakeDest>{});
@@ -390,6 +391,8 @@ TEST_F(WaitingWindow, AStoppedCompanionIsToldToTheUser)
                                        "change was stopped.\r\nThe printer's settings may not have been changed."),
               std::string::npos)
         << watch.Messages()[0];
+    EXPECT_NE(watch.Messages()[0].find("Your settings were saved for you."), std::string::npos) << watch.Messages()[0];
+    EXPECT_EQ(watch.Messages()[0].find("not changed"), std::string::npos) << watch.Messages()[0];
 }
 
 }  // namespace

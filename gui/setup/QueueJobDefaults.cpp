@@ -1,0 +1,86 @@
+#include "gui/setup/QueueJobDefaults.h"
+
+#include "gui/setup/LoopWait.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using GetNamedDestFn = cups_dest_t* (*)(http_t*, const char*, const char*);
+
+// libcups's cupsGetNamedDest asks the scheduler about one destination. It is not among the table's
+// entries (whose layout is fixed): it is looked up in the bound library, and used only while the
+// table's destination calls are the library's own (a stand-in list is asked through the table).
+GetNamedDestFn NamedDestLookup(const tagCUPSFUNC& cups)
+{
+    if (cups.handle == nullptr || dlsym(cups.handle, "cupsGetDests") != reinterpret_cast<void*>(cups.cupsGetDests)) {
+        return nullptr;
+    }
+    return reinterpret_cast<GetNamedDestFn>(dlsym(cups.handle, "cupsGetNamedDest"));
+}
+
+class JobDefaultsTask : public BackgroundTask {
+public:
+    JobDefaultsTask(tagCUPSFUNC cups, std::string queue) : m_cups(cups), m_queue(std::move(queue)) {}
+
+    void Run() override
+    {
+        cups_dest_t* dests = nullptr;
+        int count = 0;
+        cups_dest_t* dest = nullptr;
+        if (GetNamedDestFn named = NamedDestLookup(m_cups)) {
+            dests = named(CUPS_HTTP_DEFAULT, m_queue.c_str(), nullptr);
+            count = dests != nullptr ? 1 : 0;
+            dest = dests;
+        } else if (m_cups.cupsGetDests != nullptr && m_cups.cupsGetDest != nullptr) {
+            count = m_cups.cupsGetDests(&dests);
+            dest = m_cups.cupsGetDest(m_queue.c_str(), nullptr, count, dests);
+        }
+        if (dest != nullptr) {
+            m_found = true;
+            if (const char* copies = m_cups.cupsGetOption("copies", dest->num_options, dest->options)) {
+                m_defaults.copies = copies;
+            }
+            if (const char* collate = m_cups.cupsGetOption("Collate", dest->num_options, dest->options)) {
+                m_defaults.collate = collate;
+            }
+        }
+        if (dests != nullptr && m_cups.cupsFreeDests != nullptr) {
+            m_cups.cupsFreeDests(count, dests);
+        }
+    }
+    bool Found() const { return m_found; }
+    const QueueJobDefaults& Defaults() const { return m_defaults; }
+
+private:
+    // A copy: the task may outlive the waiter, never the library (TasksStillRunning).
+    tagCUPSFUNC m_cups;
+    std::string m_queue;
+    bool m_found = false;
+    QueueJobDefaults m_defaults;
+};
+
+}  // namespace
+
+JobDefaultsFetch FetchQueueJobDefaults(tagCUPSFUNC* cups, const char* queue, int limitMs, QueueJobDefaults* defaults)
+{
+    if (cups == nullptr || cups->handle == nullptr || cups->cupsGetOption == nullptr || queue == nullptr) {
+        return JobDefaultsFetch::NotFound;
+    }
+    auto task = std::make_shared<JobDefaultsTask>(*cups, queue);
+    if (!RunTaskWithin(task, limitMs)) {
+        std::printf("The print system did not give the job defaults of %s within %d ms\n", queue, limitMs);
+        std::fflush(stdout);
+        return JobDefaultsFetch::NotAnswering;
+    }
+    if (!task->Found()) {
+        return JobDefaultsFetch::NotFound;
+    }
+    if (defaults != nullptr) {
+        *defaults = task->Defaults();
+    }
+    return JobDefaultsFetch::Fetched;
+}
