@@ -128,6 +128,7 @@ TEST_F(SaveMessages, ApplyStaysAvailableWhileTheQueuesHalfFailed)
         EXPECT_TRUE(win->QueueSaveFailed());
         EXPECT_TRUE(sensitive()) << "Apply can try the queue's half again";
     }
+    guitest::Pump(100);
     orvgui::SaveScreenshot(win->GetGtkWidget(), "main-window-apply-after-half-a-save");
 
     fs::remove(tree.CompanionLog());
