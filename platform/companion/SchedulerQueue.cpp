@@ -68,7 +68,8 @@ std::string SchedulerQueue::RequestFailure(const std::string& what, const ipp_t*
     // unavailable" or "internal error" (a timeout leaves errno 0, "Success"): the scheduler did not
     // answer. The same statuses in an answer are the scheduler's own failure.
     if (response == nullptr &&
-        (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)) {
+        (status < IPP_STATUS_ERROR_BAD_REQUEST || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+         status == IPP_STATUS_ERROR_INTERNAL)) {
         m_failure = kExitSchedulerUnreachable;
         return what + ": the print scheduler at " + cupsServer() + " did not answer in time or closed the connection";
     }
@@ -158,8 +159,12 @@ bool SchedulerQueue::FetchPpd(std::string* text, std::string* error)
 std::string SchedulerQueue::FetchFailure(http_status_t status)
 {
     const std::string what = "cannot fetch the PPD of the queue \"" + m_name + "\"";
-    if (status == HTTP_STATUS_ERROR || IsMissingRights(cupsLastError())) {
-        return RequestFailure(what, nullptr);  // no answer, or rights missing
+    if (status == HTTP_STATUS_ERROR) {
+        m_failure = kExitSchedulerUnreachable;
+        return what + ": the print scheduler at " + cupsServer() + " did not answer in time or closed the connection";
+    }
+    if (IsMissingRights(cupsLastError())) {
+        return RequestFailure(what, nullptr);
     }
     if (status >= HTTP_STATUS_SERVER_ERROR) {
         m_failure = kExitSchedulerFailed;

@@ -82,9 +82,10 @@ TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
                        // driver goes on and answers it.
                        "/before.txt;set=Copies=3;dlg-click=gtk-ok",
                    "save.log", shots + "/ordinary-copies-message");
-    const SetupSession restart = RunSetupAs(
-        scheduler, user, xvfb.Display(),
-        std::string("select=") + kLastsQueue + ";wait=500;tab=Output;values=" + drive + "/after.txt;cancel", "restart.log");
+    const SetupSession restart =
+        RunSetupAs(scheduler, user, xvfb.Display(),
+                   std::string("select=") + kLastsQueue + ";wait=500;tab=Output;values=" + drive + "/after.txt;cancel",
+                   "restart.log");
     for (const auto& entry : fs::directory_iterator(shots, ec)) {
         lchown(entry.path().c_str(), 0, 0);
     }
