@@ -12,7 +12,6 @@ namespace {
 constexpr unsigned short IDS_IMAGE = 1406;
 constexpr unsigned short IDS_PROFILE = 1407;
 constexpr unsigned short IDS_GRAY_REPRO = 1408;
-constexpr unsigned short IDS_RESTORE_DEFAULTS = 1409;
 
 // Section 0 texts of the list rows and the values they stand for.
 struct Item {
