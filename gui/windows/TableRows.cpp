@@ -8,8 +8,8 @@ TableRows::TableRows(xTable* pTable, unsigned int nColumns, unsigned int nXPaddi
 {
 }
 
-void TableRows::Put(xWidget* pWidget, unsigned int nLeft, unsigned int nColumns, Width width,
-                    unsigned int nXPadding, unsigned int nYPadding)
+void TableRows::Put(xWidget* pWidget, unsigned int nLeft, unsigned int nColumns, Width width, unsigned int nXPadding,
+                    unsigned int nYPadding)
 {
     const GtkAttachOptions xOptions =
         width == Width::Grow ? static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL) : GTK_FILL;
