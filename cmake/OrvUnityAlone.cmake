@@ -11,7 +11,7 @@ set(orv_unity_alone
   orvcore core/kinsoku/FinisherFlagRules.cpp
   orvcore core/kinsoku/ModelRuleLayouts.cpp
   orvcore core/kinsoku/ModelRulePapers.cpp
-  orvcore core/kinsoku/OptionRevise.cpp
+  orvcore core/mdutil/MdUtilM2.cpp
   orvcore core/kinsoku/OptionRules.cpp
   orvcore core/model/SpcOptionList.cpp
   orvcore core/model/SpcTrayLists.cpp

@@ -2,6 +2,7 @@
 
 #include "core/codec/CupsKeys.h"
 #include "core/codec/PpdChoiceId.h"
+#include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PaperIds.h"
 #include "core/settings/DevMode.h"
 
@@ -108,7 +109,7 @@ SHORT ClampToShort(long value)
 // Points to 0.1 mm, in single precision and truncated toward zero; held to the 16-bit field.
 SHORT PointsToTenthsMm(float points)
 {
-    float tenths = points * 254.0f / 72.0f;
+    float tenths = points * static_cast<float>(kTenthsMmPerInch) / 72.0f;
     if (std::isnan(tenths)) {
         return 0;
     }

@@ -1,13 +1,9 @@
 #include "core/codec/PpdChoiceId.h"
 
+#include "core/codec/PpdChoiceMark.h"
+
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-constexpr char kIdMarker[] = "%% ID=";
-
-}  // namespace
 
 WORD ParseDecimal(const char* pszText, long* plNumber)
 {
@@ -26,11 +22,11 @@ WORD GetPpdChoiceId(const char* pszCode, long* plNumber)
     if (pszCode == nullptr || plNumber == nullptr) {
         return FLAG_FALSE;
     }
-    const char* marker = std::strstr(pszCode, kIdMarker);
+    const char* marker = std::strstr(pszCode, kPpdChoiceIdMark.data());
     if (marker == nullptr) {
         return FLAG_FALSE;
     }
-    return ParseDecimal(marker + sizeof kIdMarker - 1, plNumber);
+    return ParseDecimal(marker + kPpdChoiceIdMark.size(), plNumber);
 }
 
 ppd_choice_t* FindChoiceById(ppd_option_t* pOption, long lNumber)

@@ -5,7 +5,7 @@
 #include "core/dialog/ReviseDevmode.h"
 #include "core/dialog/TrackDM.h"
 #include "core/kinsoku/KinsokuList.h"
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/InstallOption.h"
 #include "core/printerinfo/PaperIds.h"

@@ -4,7 +4,7 @@
 #include "core/dialog/ConstraintSetup.h"
 #include "core/dialog/JobTypeProbe.h"
 #include "core/kinsoku/KinsokuList.h"
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 #include "core/model/ModelAnswer.h"
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/InstallOption.h"

@@ -94,7 +94,9 @@ LONG GetDuplexMarginLimit(const tagMODELHANDLE* pHandle, const DRVDEVMODE* pdm)
     }
     const long long dpi = LayoutDpi(pdm);
     long long limit =
-        IsMetric(pdm) ? static_cast<long long>(std::floor(dpi * metricLimit / 254.0 + 0.5)) : dpi * inchLimit / 100;
+        IsMetric(pdm)
+            ? static_cast<long long>(std::floor(dpi * metricLimit / static_cast<double>(kTenthsMmPerInch) + 0.5))
+            : dpi * inchLimit / 100;
     return static_cast<LONG>(std::clamp<long long>(limit, 0, 0xFFFF));
 }
 

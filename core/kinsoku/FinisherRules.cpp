@@ -6,10 +6,11 @@
 #include "core/codec/FinishingMaps.h"
 #include "core/kinsoku/FinisherFlagRules.h"
 #include "core/kinsoku/KinsokuList.h"
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 #include "core/kinsoku/RuleAnswers.h"
 #include "core/model/SpcFinishAnswers.h"
 #include "core/model/SpcIds.h"
+#include "core/printerinfo/PaperIds.h"
 #include "core/settings/DevMode.h"
 
 namespace {
@@ -308,13 +309,16 @@ void CMdUtilM2::vFinisherRules(CKinsokuList* pList, const tagINSTALLENTRY* pFini
         if (!MapFinisherId(words.wModeId, &lFinisher) || !IsFinishModeUsable(words.wModeId)) {
             continue;
         }
-        // Class 456: punch, staple, sort flags at +8, +12, +16; class 457 at +20, +24, +28.
+        // The custom-size class (456): punch, staple, sort flags at +8, +12, +16; the long-paper class
+        // (457) at +20, +24, +28.
         if (words.wWord13 != 0) {
-            vFinisherPaperRules(pList, {lFinisher, 456, words.dwWords[2], words.dwWords[0], words.dwWords[1]},
+            vFinisherPaperRules(pList,
+                                {lFinisher, kPaperClassCustom, words.dwWords[2], words.dwWords[0], words.dwWords[1]},
                                 dwLinkBits, dwLayout);
         }
         if (words.wWord17 != 0) {
-            vFinisherPaperRules(pList, {lFinisher, 457, words.dwWords[5], words.dwWords[3], words.dwWords[4]},
+            vFinisherPaperRules(pList,
+                                {lFinisher, kPaperClassLong, words.dwWords[5], words.dwWords[3], words.dwWords[4]},
                                 dwLinkBits, dwLayout);
         }
     }

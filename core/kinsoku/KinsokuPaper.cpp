@@ -6,6 +6,7 @@
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/CustomSizes.h"
 #include "core/printerinfo/LayoutRules.h"
+#include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PaperIds.h"
 #include "core/printerinfo/PaperLookup.h"
 #include "core/printerinfo/PrinterInfo.h"
@@ -41,7 +42,7 @@ bool IsPaperListed(const tagMODELHANDLE* pHandle, SHORT sPaperId)
 // (a custom size of 3.3 m and more would not fit).
 SHORT TenthsMmToDots600(SHORT sTenths)
 {
-    const int dots = static_cast<int>(sTenths) * 600 / 254;
+    const int dots = static_cast<int>(sTenths) * 600 / kTenthsMmPerInch;
     if (dots > 32767)
         return 32767;
     if (dots < -32768)
@@ -185,8 +186,8 @@ SHORT CKinsokuList::GetMaxPosterTiles(const DRVDEVMODE* pdm, SHORT* psMaxX, SHOR
 
     // Printable extent in dots at the record's resolution.
     const int dpi = pdm->dm.dmPrintQuality;
-    const int printWidth = static_cast<int>(sWidth * dpi / 254.0 - 2 * marginX);
-    const int printLength = static_cast<int>(sLength * dpi / 254.0 - 2 * marginY);
+    const int printWidth = static_cast<int>(sWidth * dpi / static_cast<double>(kTenthsMmPerInch) - 2 * marginX);
+    const int printLength = static_cast<int>(sLength * dpi / static_cast<double>(kTenthsMmPerInch) - 2 * marginY);
     if (printWidth <= 0 || printLength <= 0)
         return 0;
     const int overlap =

@@ -1,7 +1,7 @@
 // Rules that depend on the installed options, hung on key 204 (always 0) so that they hold
 // whatever else is set: the installed sources, duplex and booklet with or without the duplex
 // unit, the quality modes the installed memory allows and driver copies.
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 
 #include "core/kinsoku/KinsokuIds.h"
 #include "core/kinsoku/KinsokuList.h"

@@ -2,6 +2,7 @@
 #include "core/model/SpcListFill.h"
 #include "core/model/SpcPaperAnswers.h"
 #include "core/model/SpcReaders.h"
+#include "core/printerinfo/MMInch.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ SHORT DotsToTenthMm(SHORT sDots, DWORD dwResolution)
     if (dwResolution == 0) {
         return 0;
     }
-    return static_cast<SHORT>(static_cast<int64_t>(sDots) * 254 / static_cast<int64_t>(dwResolution));
+    return static_cast<SHORT>(static_cast<int64_t>(sDots) * kTenthsMmPerInch / static_cast<int64_t>(dwResolution));
 }
 
 void FillPaperDefaults(const SpcRecordRef& ref, BYTE* pbOut)

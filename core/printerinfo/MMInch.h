@@ -8,6 +8,8 @@
 
 // One inch is exactly 25.4 millimetres.
 inline constexpr double kMillimetresPerInch = 25.4;
+// Tenths of a millimetre in one inch: paper sizes of the settings record are in 0.1 mm.
+inline constexpr int kTenthsMmPerInch = 254;
 // The resolution a length is converted at when none (0 or below) is given.
 inline constexpr SHORT kFallbackDpi = 600;
 

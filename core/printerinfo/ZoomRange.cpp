@@ -14,7 +14,6 @@ constexpr SHORT kDefaultMinZoom = 25;
 constexpr SHORT kDefaultMaxZoom = 400;
 // The longest side a page may have in device dots, times 100 for percent.
 constexpr double kMaxDotsPercent = 3276700.0;
-constexpr double kTenthsMmPerInch = 254.0;
 
 }  // namespace
 
@@ -64,7 +63,7 @@ WORD GetZoomRange(const tagMODELHANDLE* pHandle, const CUserPaper* pUserPaper, c
     // sets no such bound, and the quotient is held in 64 bits so a tiny side cannot wrap it.
     const int32_t longer = width > length ? width : length;
     if (longer > 0) {
-        const double sideDots = longer / kTenthsMmPerInch * dpi;
+        const double sideDots = longer / static_cast<double>(kTenthsMmPerInch) * dpi;
         const int64_t largest = static_cast<int64_t>(kMaxDotsPercent / sideDots);
         if (largest < maxZoom) {
             maxZoom = static_cast<SHORT>(largest / 5 * 5);

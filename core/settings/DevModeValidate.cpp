@@ -6,6 +6,7 @@
 #include "core/model/SpcIds.h"
 #include "core/model/SpcListAnswers.h"
 #include "core/settings/DevModeDefaults.h"
+#include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PaperIds.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ constexpr int kPaperTolerance = 3;
 // 1/600 inch to 0.1 mm as the limits are compared: (v / 6) x 254 / 100, both truncating.
 int DotsToTenthsMm(SHORT v)
 {
-    return (v / 6) * 254 / 100;
+    return (v / 6) * kTenthsMmPerInch / 100;
 }
 
 // Whether the size fits one custom-limit record (custom size or long paper).

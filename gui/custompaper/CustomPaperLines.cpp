@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/codec/PpdChoiceMark.h"
 #include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PaperIds.h"
 #include "core/util/PpdText.h"
@@ -68,16 +69,15 @@ size_t FindNoCase(std::string_view text, std::string_view what, size_t from)
 // The digits must follow at once (blanks aside): "-500" is no id, nor is 500 in "ID=x500".
 int ReadPaperId(std::string_view line, size_t from)
 {
-    constexpr std::string_view kMarker = "%% ID=";
     size_t marker = std::string_view::npos;
-    for (size_t at = FindNoCase(line, kMarker, from); at != std::string_view::npos;
-         at = FindNoCase(line, kMarker, at + 1)) {
+    for (size_t at = FindNoCase(line, kPpdChoiceIdMark, from); at != std::string_view::npos;
+         at = FindNoCase(line, kPpdChoiceIdMark, at + 1)) {
         marker = at;
     }
     if (marker == std::string_view::npos) {
         return 0;
     }
-    const std::string_view digits = SkipBlanks(line.substr(marker + kMarker.size()));
+    const std::string_view digits = SkipBlanks(line.substr(marker + kPpdChoiceIdMark.size()));
     long id = 0;
     size_t i = 0;
     for (; i < digits.size() && IsDigit(digits[i]); ++i) {
@@ -211,7 +211,8 @@ std::string FormatPaperLine(PaperLine kind, std::string_view keyword, std::strin
         AppendInt(line, widthPoints);
         line += ' ';
         AppendInt(line, lengthPoints);
-        line += "]/ImagingBBox null>>setpagedevice %% ID=";
+        line += "]/ImagingBBox null>>setpagedevice ";
+        line += kPpdChoiceIdMark;
         AppendInt(line, id);
         break;
     case PaperLine::ImageableArea:

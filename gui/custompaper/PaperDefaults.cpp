@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/codec/PpdChoiceMark.h"
 #include "core/util/PpdText.h"
 #include "gui/custompaper/PpdAnchors.h"
 
@@ -79,12 +80,11 @@ const Paper* FindPaper(const std::vector<Paper>& papers, std::string_view keywor
 // Whether the code of a choice line carries "%% ID=" with exactly the number id.
 bool CarriesId(std::string_view line, int id)
 {
-    constexpr std::string_view kMarker = "%% ID=";
     const std::string number = std::to_string(id);
     const size_t colon = line.find(':');
-    for (size_t at = colon == std::string_view::npos ? line.size() : line.find(kMarker, colon);
-         at != std::string_view::npos; at = line.find(kMarker, at + 1)) {
-        const std::string_view digits = SkipBlanks(line.substr(at + kMarker.size()));
+    for (size_t at = colon == std::string_view::npos ? line.size() : line.find(kPpdChoiceIdMark, colon);
+         at != std::string_view::npos; at = line.find(kPpdChoiceIdMark, at + 1)) {
+        const std::string_view digits = SkipBlanks(line.substr(at + kPpdChoiceIdMark.size()));
         if (digits.substr(0, number.size()) == number &&
             (digits.size() == number.size() || digits[number.size()] < '0' || digits[number.size()] > '9')) {
             return true;

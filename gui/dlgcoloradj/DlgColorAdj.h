@@ -40,6 +40,9 @@ enum {
     IDS_CLRADJ_DEVICE_COLOR = 5112,  // section 0: the title of the colour forms
 };
 
+// The "Restore Defaults" button's text, the same id in each page's section.
+inline constexpr unsigned short IDS_RESTORE_DEFAULTS = 1409;
+
 class CDlgColorAdj : public xDialog {
 public:
     class CTabAdjustment;

@@ -40,7 +40,6 @@ struct TypeItem {
 constexpr TypeItem kTypeItems[] = {{3371, 1}, {3372, 2}, {3373, 3}};
 
 constexpr unsigned short IDS_BRIGHTNESS = 1459;
-constexpr unsigned short IDS_RESTORE_DEFAULTS = 1409;
 
 }  // namespace
 

@@ -9,12 +9,6 @@
 #include "gui/widgets/xRange.h"
 #include "gui/windows/WindowSupport.h"
 
-namespace {
-
-constexpr unsigned short IDS_RESTORE_DEFAULTS = 1409;
-
-}  // namespace
-
 CDlgColorAdj::CTabBrightness::CTabBrightness(CDlgColorAdj* pDialog, const char* pszLabel, int nID)
     : xTabBase(pDialog, pszLabel, nID),
       m_pDialog(pDialog),

@@ -5,6 +5,7 @@
 #include "gui/widgets/xLabel.h"
 #include "gui/widgets/xLayout.h"
 #include "gui/widgets/xList.h"
+#include "gui/windows/TableRows.h"
 #include "gui/windows/WindowSupport.h"
 
 namespace {
@@ -12,7 +13,6 @@ namespace {
 constexpr unsigned short IDS_IMAGE = 1406;
 constexpr unsigned short IDS_PROFILE = 1407;
 constexpr unsigned short IDS_GRAY_REPRO = 1408;
-constexpr unsigned short IDS_RESTORE_DEFAULTS = 1409;
 
 // Section 0 texts of the list rows and the values they stand for.
 struct Item {
@@ -50,22 +50,17 @@ CDlgColorAdj::CTabColorSpace::CTabColorSpace(CDlgColorAdj* pDialog, const char* 
     Attach(pPage->GetGtkWidget());
 
     m_pFrame = new xFrame(UiText(IDS_SECTION_COLORSPACE, IDS_IMAGE));
-    auto* pTable = new xTable(2, 2, FALSE, nullptr, -1);
+    auto* pTable = new xTable(1, 2, FALSE, nullptr, -1);
     m_layout.emplace_back(pTable);
     pTable->SetBorderWidth(6);
     pTable->SetColSpacing(-1, 6);
     m_pProfileLabel = new xLabel(UiText(IDS_SECTION_COLORSPACE, IDS_PROFILE), this, -1, 0.0f, 0.5f);
     m_pProfile = new xComboBox(this, IDC_CLRADJ_PROFILE);
-    m_pProfileLabel->SetMnemonicWidget(m_pProfile);
     m_pGrayReproLabel = new xLabel(UiText(IDS_SECTION_COLORSPACE, IDS_GRAY_REPRO), this, -1, 0.0f, 0.5f);
     m_pGrayRepro = new xComboBox(this, IDC_CLRADJ_GRAYREPRO);
-    m_pGrayReproLabel->SetMnemonicWidget(m_pGrayRepro);
-    const GtkAttachOptions fill = GTK_FILL;
-    const GtkAttachOptions grow = static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL);
-    pTable->Attach(m_pProfileLabel, 0, 0, 1, 1, fill, fill, 0, 2);
-    pTable->Attach(m_pProfile, 1, 0, 1, 1, grow, fill, 0, 2);
-    pTable->Attach(m_pGrayReproLabel, 0, 1, 1, 1, fill, fill, 0, 2);
-    pTable->Attach(m_pGrayRepro, 1, 1, 1, 1, grow, fill, 0, 2);
+    TableRows rows(pTable, 2, 0);
+    rows.Field(m_pProfileLabel, m_pProfile);
+    rows.Field(m_pGrayReproLabel, m_pGrayRepro);
     m_pFrame->Add(pTable);
     pPage->PackStart(m_pFrame, FALSE, FALSE, 0);
 

@@ -7,6 +7,7 @@
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xDialogResults.h"
 #include "gui/widgets/xLabel.h"
@@ -22,7 +23,6 @@ constexpr WORD kUpdating = 0xFFFF;
 // SPCID_PRINTFEATURES flag: the copies may be made by the driver.
 
 constexpr unsigned kTableBorder = 6;
-constexpr unsigned kCellPadding = 2;
 
 CKinsokuList* LoadedConstraints()
 {
@@ -49,17 +49,15 @@ CDlgAdvance::CDlgAdvance(xWidget* pParent) : xDialog(pParent)
 
     m_pCopiesLabel = new xLabel(UiText(IDS_ADVANCE_SECTION, IDS_ADVANCE_COPIES), this, -1, 0.0f, 0.5f);
     m_pCopiesCombo = new xComboBox(this, IDC_ADVANCE_COPIES);
-    m_pCopiesLabel->SetMnemonicWidget(m_pCopiesCombo);
     m_pBlankPagesCheck =
         new xCheckBox(this, IDC_ADVANCE_BLANK_PAGES, UiText(IDS_ADVANCE_SECTION, IDS_ADVANCE_BLANK_PAGES));
 
-    // Row 0 stays empty; row 1 the copies label and combo box; row 2 the check box.
-    xTable* pTable = new xTable(3, 2, 0, nullptr, -1);
+    // The copies label and combo box, then the check box.
+    xTable* pTable = new xTable(1, 2, 0, nullptr, -1);
     pTable->SetBorderWidth(kTableBorder);
-    const GtkAttachOptions fill = static_cast<GtkAttachOptions>(GTK_FILL);
-    pTable->Attach(m_pCopiesLabel, 0, 1, 1, 1, fill, fill, kCellPadding, kCellPadding);
-    pTable->Attach(m_pCopiesCombo, 1, 1, 1, 1, fill, fill, 0, kCellPadding);
-    pTable->Attach(m_pBlankPagesCheck, 0, 2, 2, 1, fill, fill, kCellPadding, kCellPadding);
+    TableRows rows(pTable, 2);
+    rows.Field(m_pCopiesLabel, m_pCopiesCombo, TableRows::Width::Natural);
+    rows.Across(m_pBlankPagesCheck);
     GetContentBox()->PackStart(pTable, -1, -1, 0);
     delete pTable;
     m_bUpdating = 0;

@@ -4,6 +4,7 @@
 #include "gui/windows/LayoutDialogSupport.h"
 #include "gui/windows/LayoutLength.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "core/settings/DevMode.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
@@ -63,12 +64,13 @@ CDlgBooklet::CDlgBooklet(xWidget* pParent) : xDialog(pParent)
     pGutterBox->PackStart(m_pGutterSpin, 0, 0, 0);
     pGutterBox->PackStart(m_pGutterRange, 0, 0, 0);
 
-    auto* pTable = new xTable(5, 2, 0, this, -1);
+    auto* pTable = new xTable(1, 2, 0, this, -1);
     pTable->SetBorderWidth(kLayoutBorder);
-    pTable->Attach(m_pBindingFrame, 0, 0, 2, 1, GTK_FILL, GTK_FILL, 3, 3);
-    AttachLabelled(pTable, 1, m_pUnitLabel, m_pUnitCombo);
-    AttachLabelled(pTable, 2, m_pGutterLabel, pGutterBox, m_pGutterSpin);
-    AttachLabelled(pTable, 3, m_pOutputLabel, m_pOutputCombo);
+    TableRows rows(pTable, 2);
+    rows.Across(m_pBindingFrame);
+    rows.Field(m_pUnitLabel, m_pUnitCombo);
+    rows.Field(m_pGutterLabel, pGutterBox, TableRows::Width::Grow, m_pGutterSpin);
+    rows.Field(m_pOutputLabel, m_pOutputCombo);
     GetContentBox()->PackStart(pTable, 0, 0, 0);
     delete pGutterBox;
     delete pTable;

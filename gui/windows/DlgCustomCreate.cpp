@@ -6,6 +6,7 @@
 #include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PrinterInfo.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "core/settings/DevMode.h"
 #include "gui/custompaper/CustomPaperLines.h"
 #include "gui/custompaper/CustomPaperPpd.h"
@@ -27,6 +28,8 @@ namespace {
 
 // Texts of the dialog's section.
 constexpr WORD kSection = 1000;
+// The space beside the labels of the size fields.
+constexpr unsigned int kSizeCellPadding = 6;
 enum {
     IDS_TITLE = 0,
     IDS_NAME = 1011,
@@ -153,12 +156,11 @@ CDlgCustomCreate::CDlgCustomCreate(xWidget* pParent) : xDialog(pParent)
     m_pNameBox->PackStart(m_pName, 1, 1, 0);
 
     m_pSizeFrame = new xFrame(UiText(kSection, IDS_SIZE));
-    m_pSizeTable = new xTable(2, 2, 0, this, -1);
+    m_pSizeTable = new xTable(1, 2, 0, this, -1);
     m_pSizeTable->SetBorderWidth(6);
     m_pWidthLabel = new xLabel(UiText(kSection, IDS_WIDTH), this, -1, 0.0f, 0.5f);
     m_pWidth = new xSpinButton(this, IDC_CUSTOM_WIDTH, 1, 0.0, 100.0, 0.1);
     m_pWidthRange = new xLabel(nullptr, this, -1, 0.0f, 0.5f);
-    m_pWidthLabel->SetMnemonicWidget(m_pWidth);
     m_pWidthBox = new xBox(XORIENT_HORIZONTAL, 0, 10);
     m_pWidthBox->SetBorderWidth(6);
     m_pWidthBox->PackStart(m_pWidth, 0, 0, 0);
@@ -166,17 +168,13 @@ CDlgCustomCreate::CDlgCustomCreate(xWidget* pParent) : xDialog(pParent)
     m_pLengthLabel = new xLabel(UiText(kSection, IDS_LENGTH), this, -1, 0.0f, 0.5f);
     m_pLength = new xSpinButton(this, IDC_CUSTOM_LENGTH, 1, 0.0, 100.0, 0.1);
     m_pLengthRange = new xLabel(nullptr, this, -1, 0.0f, 0.5f);
-    m_pLengthLabel->SetMnemonicWidget(m_pLength);
     m_pLengthBox = new xBox(XORIENT_HORIZONTAL, 0, 10);
     m_pLengthBox->SetBorderWidth(6);
     m_pLengthBox->PackStart(m_pLength, 0, 0, 0);
     m_pLengthBox->PackStart(m_pLengthRange, 0, 0, 0);
-    const GtkAttachOptions fill = GTK_FILL;
-    const GtkAttachOptions grow = static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL);
-    m_pSizeTable->Attach(m_pWidthLabel, 0, 0, 1, 1, fill, fill, 6, 0);
-    m_pSizeTable->Attach(m_pWidthBox, 1, 0, 1, 1, grow, fill, 0, 0);
-    m_pSizeTable->Attach(m_pLengthLabel, 0, 1, 1, 1, fill, fill, 6, 0);
-    m_pSizeTable->Attach(m_pLengthBox, 1, 1, 1, 1, grow, fill, 0, 0);
+    TableRows sizeRows(m_pSizeTable, 2, kSizeCellPadding, 0);
+    sizeRows.Field(m_pWidthLabel, m_pWidthBox, TableRows::Width::Grow, m_pWidth);
+    sizeRows.Field(m_pLengthLabel, m_pLengthBox, TableRows::Width::Grow, m_pLength);
     m_pSizeFrame->Add(m_pSizeTable);
 
     m_pUnitFrame = new xFrame(UiText(kSection, IDS_UNITS));

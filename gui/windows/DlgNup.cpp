@@ -3,6 +3,7 @@
 #include "gui/windows/ComboTypes.h"
 #include "gui/windows/LayoutDialogSupport.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "core/settings/DevMode.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xFrame.h"
@@ -101,12 +102,13 @@ CDlgNup::CDlgNup(xWidget* pParent) : xDialog(pParent)
     m_pOrderFrame->Add(pOrderTable);
     delete pOrderTable;
 
-    auto* pTable = new xTable(4, 2, 0, this, -1);
+    auto* pTable = new xTable(1, 2, 0, this, -1);
     pTable->SetBorderWidth(kLayoutBorder);
-    pTable->Attach(m_pNupFrame, 0, 0, 2, 1, GTK_FILL, GTK_FILL, 3, 3);
-    pTable->Attach(m_pOrderFrame, 0, 1, 2, 1, GTK_FILL, GTK_FILL, 3, 3);
-    AttachLabelled(pTable, 2, m_pBorderLabel, m_pBorderCombo);
-    AttachLabelled(pTable, 3, m_pOutputLabel, m_pOutputCombo);
+    TableRows rows(pTable, 2);
+    rows.Across(m_pNupFrame);
+    rows.Across(m_pOrderFrame);
+    rows.Field(m_pBorderLabel, m_pBorderCombo);
+    rows.Field(m_pOutputLabel, m_pOutputCombo);
     GetContentBox()->PackStart(pTable, 0, 0, 0);
     delete pTable;
 }

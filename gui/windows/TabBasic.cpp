@@ -21,6 +21,7 @@
 #include "gui/windows/DlgPoster.h"
 #include "gui/windows/DlgZoom.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "core/settings/DevMode.h"
 #include "gui/custompaper/CustomPaperPpd.h"
 #include "gui/custompaper/PaperTenths.h"
@@ -103,9 +104,7 @@ constexpr double kDefaultMarginMaxInch = 2.0;
 constexpr int kMarginMaxChars = 3;
 
 // Table layout.
-constexpr unsigned int kTableRows = 13;
 constexpr unsigned int kBorder = 6;
-constexpr unsigned int kCellPadding = 2;
 
 bool IsSelectable(const tagDIALOGINFO* pInfo, SHORT sItem, LONG lValue)
 {
@@ -255,14 +254,6 @@ void CTabBasic::BuildControls()
         m_pLayoutToggles[i] = new xToggleButton(this, IDC_BASIC_LAYOUT_NONE + i, nullptr, kLayouts[i].nImage);
     }
 
-    m_pPaperLabel->SetMnemonicWidget(m_pPaperCombo);
-    m_pOrientLabel->SetMnemonicWidget(m_pOrientCombo);
-    m_pOutputLabel->SetMnemonicWidget(m_pOutputCombo);
-    m_pMediaLabel->SetMnemonicWidget(m_pMediaCombo);
-    m_pSourceLabel->SetMnemonicWidget(m_pSourceCombo);
-    m_pDuplexLabel->SetMnemonicWidget(m_pDuplexCombo);
-    m_pMarginLabel->SetMnemonicWidget(m_pMarginSpin);
-
     m_pCustomBox->PackStart(m_pCustomButton, 0, 0, 0);
     m_pMarginBox->PackStart(m_pMarginSpin, 0, 0, 0);
     m_pMarginBox->PackStart(m_pMarginRange, 0, 0, 0);
@@ -271,34 +262,26 @@ void CTabBasic::BuildControls()
     xBox* pPage = new xBox(XORIENT_VERTICAL, 0, 0);
     pPage->SetBorderWidth(kBorder);
     Attach(pPage->GetGtkWidget());
-    xTable* pTable = new xTable(kTableRows, 2, 0, nullptr, -1);
+    xTable* pTable = new xTable(1, 2, 0, nullptr, -1);
     pTable->SetColSpacing(-1, kBorder);
-    const GtkAttachOptions fill = GTK_FILL;
-    const GtkAttachOptions grow = static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL);
-    auto row = [&](xWidget* pLabel, xWidget* pControl, unsigned int nRow) {
-        if (pLabel != nullptr) {
-            pTable->Attach(pLabel, 0, nRow, 1, 1, fill, fill, kCellPadding, kCellPadding);
-        }
-        pTable->Attach(pControl, 1, nRow, 1, 1, grow, fill, kCellPadding, kCellPadding);
-    };
-    auto separator = [&](xWidget* pLine, unsigned int nRow) { pTable->Attach(pLine, 0, nRow, 2, 1, grow, fill, 0, 0); };
-    row(m_pPaperLabel, m_pPaperCombo, 0);
-    row(nullptr, m_pCustomBox, 1);
-    row(m_pOrientLabel, m_pOrientCombo, 2);
-    row(m_pOutputLabel, m_pOutputCombo, 3);
-    separator(m_pPaperSeparator, 4);
-    row(m_pMediaLabel, m_pMediaCombo, 5);
-    row(m_pSourceLabel, m_pSourceCombo, 6);
-    separator(m_pDuplexSeparator, 7);
-    row(m_pDuplexLabel, m_pDuplexCombo, 8);
-    row(m_pMarginLabel, m_pMarginBox, 9);
-    separator(m_pLayoutSeparator, 10);
-    pTable->Attach(m_pLayoutLabel, 0, 11, 2, 1, fill, fill, kCellPadding, kCellPadding);
+    TableRows rows(pTable, 2);
+    rows.Field(m_pPaperLabel, m_pPaperCombo);
+    rows.Field(nullptr, m_pCustomBox);
+    rows.Field(m_pOrientLabel, m_pOrientCombo);
+    rows.Field(m_pOutputLabel, m_pOutputCombo);
+    rows.Separator(m_pPaperSeparator);
+    rows.Field(m_pMediaLabel, m_pMediaCombo);
+    rows.Field(m_pSourceLabel, m_pSourceCombo);
+    rows.Separator(m_pDuplexSeparator);
+    rows.Field(m_pDuplexLabel, m_pDuplexCombo);
+    rows.Field(m_pMarginLabel, m_pMarginBox, TableRows::Width::Grow, m_pMarginSpin);
+    rows.Separator(m_pLayoutSeparator);
+    rows.Across(m_pLayoutLabel);
     xBox* pToggles = new xBox(XORIENT_HORIZONTAL, 0, 0);
     for (xToggleButton* pToggle : m_pLayoutToggles) {
         pToggles->PackStart(pToggle, 0, 0, 0);
     }
-    pTable->Attach(pToggles, 0, 12, 2, 1, fill, fill, kCellPadding, kCellPadding);
+    rows.Across(pToggles);
     pPage->PackStart(pTable, 0, 0, 0);
     ShowAll();
     // The layout widgets are GTK's alone once packed.

@@ -6,6 +6,7 @@
 #include "core/printerinfo/JobSpoolInfo.h"
 #include "core/printerinfo/JobTextRules.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "gui/widgets/BuiltinTables.h"
 #include "gui/widgets/PrintfConversions.h"
 #include "gui/widgets/xButton.h"
@@ -156,10 +157,6 @@ CTabJobtype::CTabJobtype(xWidget* pNoteBook, const char* pszLabel, int nID) : xT
 
     m_pUserIdLabel->SetMnemonicWidget(m_pUserId);
     m_pPasswordLabel->SetMnemonicWidget(m_pPassword);
-    m_pUserNameLabel->SetMnemonicWidget(m_pUserName);
-    m_pJobNameLabel->SetMnemonicWidget(m_pJobName);
-    m_pDeptLabel->SetMnemonicWidget(m_pDeptCode);
-    m_pSecureJobNameLabel->SetMnemonicWidget(m_pSecureJobName);
 
     BuildLayout();
     ShowAll();
@@ -209,30 +206,26 @@ void CTabJobtype::BuildLayout()
     pJobType->PackStart(pAccount, 0, 0, 0);
     m_pJobTypeFrame->Add(pJobType);
 
-    const GtkAttachOptions fill = GTK_FILL;
-    const GtkAttachOptions grow = static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL);
-    xTable* pJobInfo = new xTable(2, 3, 0, nullptr, -1);
+    // The frames' fields: the columns spaced apart, the cells held only apart from the next row.
+    xTable* pJobInfo = new xTable(1, 2, 0, nullptr, -1);
     pJobInfo->SetBorderWidth(kSpacing);
     pJobInfo->SetColSpacing(-1, kSpacing);
-    pJobInfo->Attach(m_pUserNameLabel, 0, 0, 1, 1, fill, fill, 0, 2);
-    pJobInfo->Attach(m_pUserName, 1, 0, 1, 1, grow, fill, 0, 2);
-    pJobInfo->Attach(m_pJobNameLabel, 0, 1, 1, 1, fill, fill, 0, 2);
-    pJobInfo->Attach(m_pJobName, 1, 1, 1, 1, grow, fill, 0, 2);
+    TableRows jobInfoRows(pJobInfo, 2, 0);
+    jobInfoRows.Field(m_pUserNameLabel, m_pUserName);
+    jobInfoRows.Field(m_pJobNameLabel, m_pJobName);
     m_pJobInfoFrame->Add(pJobInfo);
 
     xTable* pDept = new xTable(1, 2, 0, nullptr, -1);
     pDept->SetBorderWidth(kSpacing);
     pDept->SetColSpacing(-1, kSpacing);
-    pDept->Attach(m_pDeptLabel, 0, 0, 1, 1, fill, fill, 0, 0);
-    pDept->Attach(m_pDeptCode, 1, 0, 1, 1, fill, fill, 0, 0);
+    TableRows(pDept, 2, 0, 0).Field(m_pDeptLabel, m_pDeptCode, TableRows::Width::Natural);
     m_pDeptFrame->Add(pDept);
     m_pDeptFrame->SetSize(kDeptFrameWidth, -1);
 
     xTable* pSecure = new xTable(1, 2, 0, nullptr, -1);
     pSecure->SetBorderWidth(kSpacing);
     pSecure->SetColSpacing(-1, kSpacing);
-    pSecure->Attach(m_pSecureJobNameLabel, 0, 0, 1, 1, fill, fill, 0, 0);
-    pSecure->Attach(m_pSecureJobName, 1, 0, 1, 1, grow, fill, 0, 0);
+    TableRows(pSecure, 2, 0, 0).Field(m_pSecureJobNameLabel, m_pSecureJobName);
     m_pSecureFrame->Add(pSecure);
 
     for (xFrame* pFrame : {m_pJobTypeFrame, m_pJobInfoFrame, m_pDeptFrame, m_pSecureFrame}) {

@@ -12,6 +12,7 @@
 #include "core/printerinfo/StaplePosition.h"
 #include "gui/windows/DlgAdvance.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xDialogResults.h"
 #include "gui/widgets/xEntry.h"
@@ -43,10 +44,8 @@ constexpr DWORD kCollateOffered = DM_COLLATE;
 
 // Layout.
 constexpr unsigned kPageBorder = 6;
-constexpr unsigned kTableRows = 8;
 constexpr unsigned kTableColumns = 2;
 constexpr unsigned kColumnSpacing = 6;
-constexpr unsigned kCellPadding = 2;
 constexpr int kCopiesFrameWidth = 300;
 constexpr int kCopiesBoxSpacing = 10;
 constexpr unsigned kCopiesBoxBorder = 4;
@@ -79,12 +78,6 @@ int AtomCount(CKinsokuList* pList, SHORT sItemId)
 bool IsAllowed(CKinsokuList* pList, SHORT sItemId, LONG lValue)
 {
     return pList == nullptr || pList->IsValueDisabled(sItemId, lValue) == 0;
-}
-
-void AttachRow(xTable* pTable, xWidget* pChild, unsigned nLeft, unsigned nTop, unsigned nColumns)
-{
-    const GtkAttachOptions fill = static_cast<GtkAttachOptions>(GTK_FILL);
-    pTable->Attach(pChild, nLeft, nTop, nColumns, 1, fill, fill, kCellPadding, kCellPadding);
 }
 
 }  // namespace
@@ -147,7 +140,6 @@ void CTabOutput::BuildControls()
     for (const ComboRow& row : rows) {
         *row.ppLabel = new xLabel(UiText(IDS_OUTPUT_SECTION, row.wText), this, -1, 0.0f, 0.5f);
         *row.ppCombo = new xComboBox(this, row.nID);
-        (*row.ppLabel)->SetMnemonicWidget(*row.ppCombo);
     }
 
     m_pMirrorCheck = new xCheckBox(this, IDC_OUTPUT_MIRROR, UiText(IDS_OUTPUT_SECTION, IDS_OUTPUT_MIRROR));
@@ -159,10 +151,11 @@ void CTabOutput::BuildControls()
 
 void CTabOutput::LayOut()
 {
-    xTable* pTable = new xTable(kTableRows, kTableColumns, 0, nullptr, -1);
+    xTable* pTable = new xTable(1, kTableColumns, 0, nullptr, -1);
     pTable->SetColSpacing(-1, kColumnSpacing);
+    TableRows rows(pTable, kTableColumns);
 
-    // Row 0: the copies frame: spin button and range at the start, collation at the end.
+    // The copies frame: spin button and range at the start, collation at the end.
     m_pCopiesFrame->SetSize(kCopiesFrameWidth, -1);
     xBox* pCopiesBox = new xBox(XORIENT_HORIZONTAL, 0, kCopiesBoxSpacing);
     pCopiesBox->SetBorderWidth(kCopiesBoxBorder);
@@ -170,28 +163,18 @@ void CTabOutput::LayOut()
     pCopiesBox->PackStart(m_pRangeLabel, 0, 0, 0);
     pCopiesBox->PackEnd(m_pCollateCheck, 0, 0, 0);
     m_pCopiesFrame->Add(pCopiesBox);
-    AttachRow(pTable, m_pCopiesFrame, 0, 0, 2);
+    rows.Across(m_pCopiesFrame);
 
-    // Rows 1 to 4: a label and its combo box.
-    const struct {
-        xLabel* pLabel;
-        xComboBox* pCombo;
-    } rows[] = {{m_pSortLabel, m_pSortCombo},
-                {m_pTrayLabel, m_pTrayCombo},
-                {m_pStapleLabel, m_pStapleCombo},
-                {m_pPunchLabel, m_pPunchCombo}};
-    unsigned nRow = 1;
-    for (const auto& row : rows) {
-        AttachRow(pTable, row.pLabel, 0, nRow, 1);
-        AttachRow(pTable, row.pCombo, 1, nRow, 1);
-        ++nRow;
+    // A label and its combo box each, the two check boxes, then the Output Options button at the
+    // end of its box.
+    for (auto [pLabel, pCombo] : {std::pair{m_pSortLabel, m_pSortCombo}, std::pair{m_pTrayLabel, m_pTrayCombo},
+                                  std::pair{m_pStapleLabel, m_pStapleCombo}, std::pair{m_pPunchLabel, m_pPunchCombo}}) {
+        rows.Field(pLabel, pCombo, TableRows::Width::Natural);
     }
-
-    // Rows 5 and 6 the two check boxes, row 7 the Output Options button at the end of its box.
-    AttachRow(pTable, m_pMirrorCheck, 0, 5, 2);
-    AttachRow(pTable, m_pReverseCheck, 0, 6, 2);
+    rows.Across(m_pMirrorCheck);
+    rows.Across(m_pReverseCheck);
     m_pButtonBox->PackEnd(m_pOptionsButton, 0, 0, 0);
-    AttachRow(pTable, m_pButtonBox, 1, 7, 1);
+    rows.Trailing(m_pButtonBox);
 
     // The page's own box is held by this wrapper: packed into directly, not wrapped again.
     gtk_box_pack_start(GTK_BOX(m_pWidget), pTable->GetGtkWidget(), FALSE, FALSE, 0);

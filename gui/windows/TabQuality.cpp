@@ -7,6 +7,7 @@
 #include "core/printerinfo/PrinterInfo.h"
 #include "core/model/SpcListAnswers.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "core/settings/DevMode.h"
 #include "gui/dlgcoloradj/DlgColorAdj.h"
 #include "gui/widgets/xButton.h"
@@ -81,28 +82,21 @@ CTabQuality::CTabQuality(xWidget* pNoteBook, const char* pszLabel, int nID)
     m_pContrast = new xSlider(XORIENT_HORIZONTAL, this, IDC_QUALITY_CONTRAST, 0, 1, 15, 1);
     m_pTonerSave = new xCheckBox(this, IDC_QUALITY_TONERSAVE, "");
 
-    m_pColorModeLabel->SetMnemonicWidget(m_pColorMode);
-    m_pColorManageLabel->SetMnemonicWidget(m_pColorManage);
-    m_pQualityLabel->SetMnemonicWidget(m_pQuality);
-    m_pHalftoneLabel->SetMnemonicWidget(m_pHalftone);
     m_pContrastLabel->SetMnemonicWidget(m_pContrast);
 
-    auto* pTable = new xTable(8, 3, FALSE, nullptr, -1);
+    // Three columns: the labels, then the combo boxes over the last two, the Details button
+    // under them in the last.
+    auto* pTable = new xTable(1, 3, FALSE, nullptr, -1);
     m_layout.emplace_back(pTable);
     pTable->SetBorderWidth(6);
     Attach(pTable->GetGtkWidget());
-    const GtkAttachOptions fill = GTK_FILL;
-    const GtkAttachOptions grow = static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL);
-    pTable->Attach(m_pColorModeLabel, 0, 0, 1, 1, fill, fill, 2, 2);
-    pTable->Attach(m_pColorMode, 1, 0, 2, 1, grow, fill, 2, 2);
-    pTable->Attach(m_pColorManageLabel, 0, 1, 1, 1, fill, fill, 2, 2);
-    pTable->Attach(m_pColorManage, 1, 1, 2, 1, grow, fill, 2, 2);
-    pTable->Attach(m_pDetail, 2, 2, 1, 1, fill, fill, 2, 2);
-    pTable->Attach(m_pSeparator, 0, 3, 3, 1, fill, fill, 0, 2);
-    pTable->Attach(m_pQualityLabel, 0, 4, 1, 1, fill, fill, 2, 2);
-    pTable->Attach(m_pQuality, 1, 4, 2, 1, grow, fill, 2, 2);
-    pTable->Attach(m_pHalftoneLabel, 0, 5, 1, 1, fill, fill, 2, 2);
-    pTable->Attach(m_pHalftone, 1, 5, 2, 1, grow, fill, 2, 2);
+    TableRows rows(pTable, 3);
+    rows.Field(m_pColorModeLabel, m_pColorMode);
+    rows.Field(m_pColorManageLabel, m_pColorManage);
+    rows.Trailing(m_pDetail);
+    rows.Separator(m_pSeparator);
+    rows.Field(m_pQualityLabel, m_pQuality);
+    rows.Field(m_pHalftoneLabel, m_pHalftone);
 
     // The contrast frame: "Lighter" and "Darker" over the slider.
     m_pContrastFrame->SetSize(300, -1);
@@ -116,8 +110,8 @@ CTabQuality::CTabQuality(xWidget* pNoteBook, const char* pszLabel, int nID)
     pContrastBox->PackStart(pEnds, FALSE, FALSE, 0);
     pContrastBox->PackStart(m_pContrast, FALSE, FALSE, 0);
     m_pContrastFrame->Add(pContrastBox);
-    pTable->Attach(m_pContrastFrame, 0, 6, 3, 1, fill, fill, 2, 2);
-    pTable->Attach(m_pTonerSave, 0, 7, 3, 1, fill, fill, 2, 2);
+    rows.Across(m_pContrastFrame);
+    rows.Across(m_pTonerSave);
 }
 
 CTabQuality::~CTabQuality()

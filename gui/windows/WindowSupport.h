@@ -11,7 +11,6 @@
 
 struct tagDIALOGINFO;
 class xLabel;
-class xTable;
 class xWidget;
 
 // The text of (section, id) as the main window looks it up (the loaded model's resource file, the
@@ -38,11 +37,6 @@ long RowValue(gconstpointer pData);
 
 // A field label of a window (its owner): left-aligned, vertically centred.
 xLabel* NewFieldLabel(const char* pszText, xWidget* pOwner);
-
-// The label in column 0 and its control in column 1 of a table row; the mnemonic of the label
-// points at the target, or at the control when the target is NULL.
-void AttachLabelled(xTable* pTable, unsigned int nRow, xLabel* pLabel, xWidget* pControl,
-                    xWidget* pMnemonicTarget = nullptr);
 
 // A window's updating flag raised for a scope: while it is raised the window's change handlers
 // ignore the signals its own updates of the controls raise. The flag reads all bits set while

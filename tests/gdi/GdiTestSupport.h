@@ -8,6 +8,7 @@
 #include "filter/render/RenderOptions.h"
 #include "filter/render/Renderer.h"
 #include "render/FakeModelData.h"
+#include "support/SettingsRecord.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -138,32 +139,8 @@ inline void AnswerTestModel(rendertest::FakeModelData& model)
     model.Answer(24, kManual, 8, PrinterSource(kManual, kManualCode));
 }
 
-// A settings record as the tests need it.
-struct JobFields {
-    SHORT copies = 1;
-    SHORT duplex = 1;
-    SHORT orientation = 1;
-    SHORT printQuality = 600;
-    SHORT quality = 2;
-    SHORT color = 1;
-    SHORT paperWidth = 0;
-    SHORT paperLength = 0;
-};
-inline DRVDEVMODE MakeJobSettings(const JobFields& f)
-{
-    DRVDEVMODE dm{};
-    dm.dm.dmSize = kDevmodePublicSize;
-    dm.dm.dmDriverExtra = kDevmodePrivateSize;
-    dm.dm.dmCopies = f.copies;
-    dm.dm.dmDuplex = f.duplex;
-    dm.dm.dmOrientation = f.orientation;
-    dm.dm.dmPrintQuality = f.printQuality;
-    dm.dm.dmPaperWidth = f.paperWidth;
-    dm.dm.dmPaperLength = f.paperLength;
-    dm.priv.dmQuality = f.quality;
-    dm.priv.dmColor = f.color;
-    return dm;
-}
+using orvtest::MakeSettings;
+using orvtest::SettingsFields;
 
 // The option block of one page as the front end fills it.
 inline tagRENDEROPTIONS MakeOptions(rendertest::FakeModelData& model, DWORD langType, const DRVDEVMODE& settings)

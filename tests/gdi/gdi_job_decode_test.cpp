@@ -130,10 +130,11 @@ TEST(GdiJob, DuplexCopySetsDecodeIntoPagesAndBlankSheets)
         SCOPED_TRACE(c.name);
         FakeModelData model;
         AnswerTestModel(model);
-        JobFields fields;
+        SettingsFields fields;
+        fields.color = 1;  // monochrome
         fields.copies = c.shape.copies;
         fields.duplex = c.shape.duplex;
-        DRVDEVMODE settings = MakeJobSettings(fields);
+        DRVDEVMODE settings = MakeSettings(fields);
         settings.dm.dmFields |= DM_COPIES | DM_COLLATE;
         settings.dm.dmCollate = 1;
         if (c.shape.frontCover) {
@@ -157,9 +158,9 @@ TEST(GdiJob, BlankSheetIs512EmptyRowsInOneBlockWithBothBandFlags)
     FakeModelData model;
     AnswerTestModel(model);
     Context context;
-    JobFields fields;
+    SettingsFields fields;
     fields.duplex = 2;
-    const DRVDEVMODE settings = MakeJobSettings(fields);
+    const DRVDEVMODE settings = MakeSettings(fields);
     tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     options.dwPagesPerSet = 1;
     RendererSetupJob(&settings, context.get(), &options);
@@ -200,9 +201,9 @@ TEST(GdiJob, FlushWritesNothingForASimplexSetOrAnEvenDuplexSet)
         FakeModelData model;
         AnswerTestModel(model);
         Context context;
-        JobFields fields;
+        SettingsFields fields;
         fields.duplex = c.duplex;
-        const DRVDEVMODE settings = MakeJobSettings(fields);
+        const DRVDEVMODE settings = MakeSettings(fields);
         const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
         RendererSetupJob(&settings, context.get(), &options);
         context->lPageInSet = c.pagesSent;
@@ -217,9 +218,9 @@ TEST(GdiJob, BackCoverGoesOutFromItsOwnSource)
     FakeModelData model;
     AnswerTestModel(model);
     Context context;
-    JobFields fields;
+    SettingsFields fields;
     fields.duplex = 2;
-    DRVDEVMODE settings = MakeJobSettings(fields);
+    DRVDEVMODE settings = MakeSettings(fields);
     settings.priv.dmFieldsExtra1 |= DMX1_BACK_COVER;
     settings.priv.dmCoverPage = 0x2;
     settings.priv.dmBackCoverSource = kManual;

@@ -37,9 +37,9 @@ TEST(GdiJobHeader, CollatedCopiesMadeByTheFilterLeaveOneCopyToThePrinter)
     };
     for (const Case& c : cases) {
         FakeModelData model;
-        JobFields fields;
+        SettingsFields fields;
         fields.copies = c.copies;
-        DRVDEVMODE settings = MakeJobSettings(fields);
+        DRVDEVMODE settings = MakeSettings(fields);
         settings.dm.dmFields = c.fields;
         settings.dm.dmCollate = c.collate;
         EXPECT_EQ(JobHeader(model, settings), c.line) << "fields " << c.fields << " collate " << c.collate;
@@ -57,7 +57,7 @@ TEST(GdiJobHeader, EconomodeLineNeedsTheModelAndTheSetting)
         {RENDERCAPS_ECONOMODE, DMX2_TONER_SAVE, true}, {0, DMX2_TONER_SAVE, false}, {RENDERCAPS_ECONOMODE, 0, false}};
     for (const Case& c : cases) {
         FakeModelData model;
-        DRVDEVMODE settings = MakeJobSettings({});
+        DRVDEVMODE settings = MakeSettings({});
         settings.priv.dmFieldsExtra2 = c.extra2;
         EXPECT_EQ(JobHeader(model, settings, c.mask),
                   std::string("@PJL SET COPIES=1\n") + (c.line ? "@PJL SET ECONOMODE=OFF\n" : ""));
@@ -81,9 +81,9 @@ TEST(GdiJobHeader, PjlLinesOfTheDuplexModeFromBothItems)
         {3, ""},                                                 // an empty text writes nothing
     };
     for (const Case& c : cases) {
-        JobFields fields;
+        SettingsFields fields;
         fields.duplex = c.duplex;
-        EXPECT_EQ(JobHeader(model, MakeJobSettings(fields)), std::string("@PJL SET COPIES=1\n") + c.lines)
+        EXPECT_EQ(JobHeader(model, MakeSettings(fields)), std::string("@PJL SET COPIES=1\n") + c.lines)
             << "duplex " << c.duplex;
     }
 }
@@ -93,23 +93,23 @@ TEST(GdiJobHeader, PjlTextThatFillsItsFieldIsCutAtTheField)
     FakeModelData model;
     const std::string text(56, 'X');  // no terminator within the record
     model.Answer(65, 94, 4, Join({PjlText(94, 1, text), PjlText(94, 2, "NEXT")}), 2);
-    EXPECT_EQ(JobHeader(model, MakeJobSettings({})), "@PJL SET COPIES=1\n@PJL " + text + "\n");
+    EXPECT_EQ(JobHeader(model, MakeSettings({})), "@PJL SET COPIES=1\n@PJL " + text + "\n");
 }
 
 TEST(GdiJobHeader, RecordCountBeyondTheAnswerIsNotRead)
 {
     FakeModelData model;
     model.Answer(65, 94, 4, PjlText(94, 5, "ONLY"), 4);  // claims four records, holds one
-    JobFields fields;
+    SettingsFields fields;
     fields.duplex = 2;
-    EXPECT_EQ(JobHeader(model, MakeJobSettings(fields)), "@PJL SET COPIES=1\n");
+    EXPECT_EQ(JobHeader(model, MakeSettings(fields)), "@PJL SET COPIES=1\n");
 }
 
 TEST(GdiJobHeader, JobTrailerIsTheUel)
 {
     FakeModelData model;
     Context context;
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     EXPECT_EQ(RendererEndJob(context.get(), &options), FLAG_TRUE);
     EXPECT_EQ(Drain(context.get()), "\x1b%-12345X");

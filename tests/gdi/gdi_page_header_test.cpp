@@ -30,7 +30,7 @@ protected:
 
 TEST_F(GdiPageHeader, MonochromeA4PageHeaderAndTrailerByteForByte)
 {
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     EXPECT_EQ(FirstPageHeader(settings, options),
               "\x1b&&0S\x1b&r600W\x1b&r600L\x1b&&0Y\x1b&l26A\x1b&l1H\x1b&&11W"
@@ -43,10 +43,10 @@ TEST_F(GdiPageHeader, MonochromeA4PageHeaderAndTrailerByteForByte)
 
 TEST_F(GdiPageHeader, ColourLandscapeLetterOnThickMediaFromTheManualFeed)
 {
-    JobFields fields;
+    SettingsFields fields;
     fields.color = 2;
     fields.orientation = 2;
-    const DRVDEVMODE settings = MakeJobSettings(fields);
+    const DRVDEVMODE settings = MakeSettings(fields);
     tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     options.sPaperSize = kLetter;
     options.sMediaType = kThick;
@@ -73,7 +73,7 @@ TEST_F(GdiPageHeader, TrailerNumbersTheInkPlanesAsThePrinterDoes)
         {0x0, "\x1b&&0R"}, {0x1, "\x1b&&1R"}, {0xF, "\x1b&&15R"},
         {0x2, "\x1b&&8R"}, {0x4, "\x1b&&4R"}, {0x8, "\x1b&&2R"},
     };
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     for (const Case& c : cases) {
         context->dwInkMask = c.ink;
@@ -101,9 +101,9 @@ TEST_F(GdiPageHeader, QualityModeGivesTheResolutionPairAndScalesTheWindow)
         Context local;
         local->lResMultiplierX = c.multiplierX;
         local->lResMultiplierY = c.multiplierY;
-        JobFields fields;
+        SettingsFields fields;
         fields.quality = c.quality;
-        const DRVDEVMODE settings = MakeJobSettings(fields);
+        const DRVDEVMODE settings = MakeSettings(fields);
         const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
         RendererSetupJob(&settings, local.get(), &options);
         RendererBeginPage(&settings, local.get(), &options);
@@ -115,9 +115,9 @@ TEST_F(GdiPageHeader, QualityModeGivesTheResolutionPairAndScalesTheWindow)
 
 TEST_F(GdiPageHeader, PrintQualityAboveTheBaseResolutionScalesTheMargins)
 {
-    JobFields fields;
+    SettingsFields fields;
     fields.printQuality = 1200;
-    const DRVDEVMODE settings = MakeJobSettings(fields);
+    const DRVDEVMODE settings = MakeSettings(fields);
     const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     const std::string header = FirstPageHeader(settings, options);
     EXPECT_NE(header.find("\x1b&a200L\x1b&l200E"), std::string::npos) << header;
@@ -125,10 +125,10 @@ TEST_F(GdiPageHeader, PrintQualityAboveTheBaseResolutionScalesTheMargins)
 
 TEST_F(GdiPageHeader, A4CustomSizeAt600DpiIsPaperCode101WithItsSizeInDots)
 {
-    JobFields fields;
+    SettingsFields fields;
     fields.paperWidth = 2100;
     fields.paperLength = 2970;
-    const DRVDEVMODE settings = MakeJobSettings(fields);
+    const DRVDEVMODE settings = MakeSettings(fields);
     tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     options.sPaperSize = 256;
     const std::string header = FirstPageHeader(settings, options);
@@ -159,11 +159,11 @@ TEST_F(GdiPageHeader, CustomSizesStayWithinTheModelLimitsAtEitherResolution)
     for (const Case& c : cases) {
         Context local;
         local->lResMultiplierX = c.multiplierX;
-        JobFields fields;
+        SettingsFields fields;
         fields.quality = c.quality;
         fields.paperWidth = c.width;
         fields.paperLength = c.length;
-        const DRVDEVMODE settings = MakeJobSettings(fields);
+        const DRVDEVMODE settings = MakeSettings(fields);
         tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
         options.sPaperSize = 457;  // a user-defined paper
         RendererSetupJob(&settings, local.get(), &options);
@@ -188,9 +188,9 @@ TEST_F(GdiPageHeader, DuplexTurnsEveryOtherPageAndA180DegreeSettingTurnsTheRest)
     };
     for (const Case& c : cases) {
         Context local;
-        JobFields fields;
+        SettingsFields fields;
         fields.duplex = c.duplex;
-        DRVDEVMODE settings = MakeJobSettings(fields);
+        DRVDEVMODE settings = MakeSettings(fields);
         if (c.turned) {
             settings.priv.dmFieldsExtra1 |= DMX1_ROTATE180;
             settings.priv.dmExtraPrint |= DMXP_ROTATE180;
@@ -229,10 +229,10 @@ TEST_F(GdiPageHeader, LastSheetOfTheLastCopyIsMarkedOnlyWhenTheModelClosesOddSet
     };
     for (const Case& c : cases) {
         Context local;
-        JobFields fields;
+        SettingsFields fields;
         fields.duplex = c.duplex;
         fields.copies = 2;
-        const DRVDEVMODE settings = MakeJobSettings(fields);
+        const DRVDEVMODE settings = MakeSettings(fields);
         tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
         options.dwDuplexCaps = c.caps;
         options.dwPagesPerSet = 3;
@@ -251,7 +251,7 @@ TEST_F(GdiPageHeader, LastSheetOfTheLastCopyIsMarkedOnlyWhenTheModelClosesOddSet
 
 TEST_F(GdiPageHeader, WritersWithoutOptionsOrOfAnotherLanguageWriteNothing)
 {
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_NONE, settings);
     EXPECT_EQ(RendererBeginJob(&settings, context.get(), &options), FLAG_FALSE);
     EXPECT_EQ(RendererSetupJob(&settings, context.get(), &options), FLAG_FALSE);

@@ -54,9 +54,9 @@ TEST_F(PclHeaders, JobLinesForEconomodeAndTheColourMode)
         {1, 0, 0, DMX2_TONER_SAVE, "@PJL SET RENDERMODE=GRAYSCALE\n"},
     };
     for (const Case& c : cases) {
-        JobFields fields;
+        SettingsFields fields;
         fields.color = c.color;
-        DRVDEVMODE settings = MakeJobSettings(fields);
+        DRVDEVMODE settings = MakeSettings(fields);
         settings.priv.dmClrCtrl.wFourColor = c.fourColor;
         settings.priv.dmFieldsExtra2 = c.extra2;
         tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_PCL, settings);
@@ -91,11 +91,11 @@ TEST_F(PclHeaders, JobSetupByteForByte)
          "E\x1b*r0F\x1b&u300D\x1b*t300R\x1b&l1X\x1b&l0S\x1b*v1N\x1b*v1O"},
     };
     for (const Case& c : cases) {
-        JobFields fields;
+        SettingsFields fields;
         fields.quality = c.quality;
         fields.duplex = c.duplex;
         fields.copies = c.copies;
-        const DRVDEVMODE settings = MakeJobSettings(fields);
+        const DRVDEVMODE settings = MakeSettings(fields);
         tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_PCL, settings);
         options.dwCopyFlags = c.copyFlags;
         EXPECT_EQ(Setup(settings, options), c.setup) << "quality " << c.quality;
@@ -105,7 +105,7 @@ TEST_F(PclHeaders, JobSetupByteForByte)
 
 TEST_F(PclHeaders, FirstPageHeaderByteForByteAndTheSecondCarriesOnlyWhatChanged)
 {
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({1});  // monochrome
     tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_PCL, settings);
     Setup(settings, options);
     EXPECT_EQ(Page(settings, options), std::string("\x1b&b1M\x1b&l1H\x1b&n6WdPlain\x1b&l26A\x1b&l0O") + kPageTail);
@@ -127,9 +127,9 @@ TEST_F(PclHeaders, ColourModeCommandFollowsTheColourSetting)
     };
     const Case cases[] = {{1, "\x1b&b1M"}, {2, "\x1b&b0M"}, {3, "\x1b&b128M"}};
     for (const Case& c : cases) {
-        JobFields fields;
+        SettingsFields fields;
         fields.color = c.color;
-        const DRVDEVMODE settings = MakeJobSettings(fields);
+        const DRVDEVMODE settings = MakeSettings(fields);
         const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_PCL, settings);
         Setup(settings, options);
         EXPECT_EQ(Page(settings, options).substr(0, std::strlen(c.command)), c.command);
@@ -138,10 +138,10 @@ TEST_F(PclHeaders, ColourModeCommandFollowsTheColourSetting)
 
 TEST_F(PclHeaders, CustomPaperGoesOutInDecipointsThenCode101AndAgainWhenItsSizeChanges)
 {
-    JobFields fields;
+    SettingsFields fields;
     fields.paperWidth = 2100;
     fields.paperLength = 2970;
-    const DRVDEVMODE settings = MakeJobSettings(fields);
+    const DRVDEVMODE settings = MakeSettings(fields);
     tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_PCL, settings);
     options.sPaperSize = 256;
     Setup(settings, options);
@@ -167,10 +167,10 @@ TEST_F(PclHeaders, BindingShiftOnTheFirstPageOfADuplexSet)
         {3, 2, 1, 1, "\x1b&l60Z"}, {2, 2, 0, 1, "\x1b&l60U"}, {2, 1, 0, 2, ""},           {1, 1, 0, 1, ""},
     };
     for (const Case& c : cases) {
-        JobFields fields;
+        SettingsFields fields;
         fields.duplex = c.duplex;
         fields.orientation = c.orientation;
-        DRVDEVMODE settings = MakeJobSettings(fields);
+        DRVDEVMODE settings = MakeSettings(fields);
         settings.priv.dmUnitOfLayout = 600;
         tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_PCL, settings);
         options.wDuplexMargin = 50;
@@ -189,7 +189,7 @@ TEST_F(PclHeaders, MediaNameThatFillsItsFieldIsSentWhole)
 {
     const std::string name(32, 'M');  // no terminator within the field
     model.Answer(22, 8, 8, PrinterMedia(3, name));
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_PCL, settings);
     options.sMediaType = 8;
     Setup(settings, options);
@@ -198,7 +198,7 @@ TEST_F(PclHeaders, MediaNameThatFillsItsFieldIsSentWhole)
 
 TEST_F(PclHeaders, JobDecodesIntoItsHeadersAndFormFeeds)
 {
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_PCL, settings);
     std::string stream = "\x1b%-12345X";
     RendererBeginJob(&settings, context.get(), &options);

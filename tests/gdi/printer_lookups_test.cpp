@@ -36,7 +36,7 @@ TEST(PrinterLookups, PaperGeometryFallsBackToTheDefaultPaperThenToNineOrOne)
             model.Answer(20, kA4, 4, PaperInfo(kA4, kA4Dots));
         }
         model.Answer(20, kLetter, 4, PaperInfo(kLetter, kLetterDots));
-        DRVDEVMODE settings = MakeJobSettings({});
+        DRVDEVMODE settings = MakeSettings({});
         settings.priv.dmMetric = c.metric;
         const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
         tagPAGEGEOMETRY geometry{};
@@ -51,7 +51,7 @@ TEST(PrinterLookups, PaperGeometryScalesEveryDotFieldToTheRequestedResolution)
 {
     FakeModelData model;
     AnswerTestModel(model);
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     tagPAGEGEOMETRY g{};
     ASSERT_EQ(GetPaperGeometryDots(kA4, 1, 1200, &settings, &g, nullptr, &options), FLAG_TRUE);
@@ -88,10 +88,10 @@ TEST(PrinterLookups, CustomGeometryUsesTheModelDivisorAndItsMarginsAndSurvivesAB
         model.Answer(20, 0, 2, Record(2).I16(0, c.base));
         // Custom margins: portrait 30, 40, 50, 0 (second y falls back to y); landscape 60, 70, 0, 80.
         model.Answer(21, 0, 1, Record(172).I16(20, 30).I16(22, 40).I16(24, 50).I16(28, 60).I16(30, 70).I16(34, 80));
-        JobFields fields;
+        SettingsFields fields;
         fields.paperWidth = 2100;
         fields.paperLength = 2970;
-        const DRVDEVMODE settings = MakeJobSettings(fields);
+        const DRVDEVMODE settings = MakeSettings(fields);
         const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
         tagPAGEGEOMETRY g{};
         tagPRINTERPAPER paper{};
@@ -110,7 +110,7 @@ TEST(PrinterLookups, MediaRecordStartsZeroedAndDefaultsToPlain)
 {
     FakeModelData model;
     model.Answer(22, 5, 8, PrinterMedia(9, "Glossy"));
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     tagPRINTERMEDIA media;
     std::memset(&media, 0xAA, sizeof(media));
@@ -131,7 +131,7 @@ TEST(PrinterLookups, SourceRecordFromTheSourcesThenTheGroupsThenCode7)
     model.Answer(24, 2, 8, PrinterSource(2, 11));
     model.Answer(26, 3, 9, PrinterSource(3, 12));
     model.Answer(24, 6, 8, Record(40));  // shorter than a source record: not used
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     struct Case {
         SHORT id;
@@ -154,7 +154,7 @@ TEST(PrinterLookups, DuplexRecordDefaultsToCode0)
 {
     FakeModelData model;
     model.Answer(25, 2, 5, PrinterDuplex(2, 1));
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     tagPRINTERDUPLEX duplex{};
     EXPECT_EQ(GetDuplexRecord(2, &duplex, &options), FLAG_TRUE);
@@ -171,7 +171,7 @@ TEST(PrinterLookups, PjlLineListOnlyForViews3And4)
     FakeModelData model;
     model.Answer(65, 94, 4, Join({PjlText(94, 1, "A"), PjlText(94, 2, "B")}), 2);
     model.Answer(65, 94, 5, Join({PjlText(94, 1, "A")}), 1);
-    const DRVDEVMODE settings = MakeJobSettings({});
+    const DRVDEVMODE settings = MakeSettings({});
     const tagRENDEROPTIONS options = MakeOptions(model, LANGTYPE_GDI, settings);
     void* list = nullptr;
     EXPECT_EQ(GetPjlLineList(94, 4, &list, &options), 2u);

@@ -6,6 +6,7 @@
 #include "filter/render/color/ColorTableFile.h"
 #include "filter/render/RenderContext.h"
 #include "filter/render/Renderer.h"
+#include "support/SettingsRecord.h"
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -16,32 +17,8 @@
 
 namespace rendertest {
 
-struct SettingsFields {
-    SHORT color = 2;  // PRIVDM.dmColor
-    WORD grayRepro = 0;
-    WORD profile = 0;
-    SHORT quality = 2;
-    SHORT tonerSave = 0;
-    DWORD media = 0;
-    SHORT printQuality = 600;
-    WORD languageMode = 0;
-};
-
-inline DRVDEVMODE MakeSettings(const SettingsFields& f)
-{
-    DRVDEVMODE dm{};
-    dm.dm.dmSize = kDevmodePublicSize;
-    dm.dm.dmDriverExtra = kDevmodePrivateSize;
-    dm.dm.dmPrintQuality = f.printQuality;
-    dm.dm.dmMediaType = f.media;
-    dm.priv.dmColor = f.color;
-    dm.priv.dmClrCtrl.wGrayRepro = f.grayRepro;
-    dm.priv.dmClrCtrl.wProfile = f.profile;
-    dm.priv.dmQuality = f.quality;
-    dm.priv.dmTonerSave = f.tonerSave;
-    dm.priv.dmLanguageMode = f.languageMode;
-    return dm;
-}
+using orvtest::MakeSettings;
+using orvtest::SettingsFields;
 
 // A renderer context holding a colour-table image and an empty colour block, as the per-page
 // loaders find it after creation and the first colour set-up.

@@ -11,7 +11,7 @@
 #include "core/dialog/DialogTestSupport.h"
 #include "core/dialog/TrackDM.h"
 #include "core/kinsoku/KinsokuList.h"
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 #include "core/printerinfo/InstallOption.h"
 #include "core/printerinfo/UserPaper.h"
 #include "core/settings/settings_test_env.h"

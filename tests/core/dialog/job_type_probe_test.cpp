@@ -4,7 +4,7 @@
 
 #include "core/dialog/DialogTestSupport.h"
 #include "core/dialog/ReviseDevmode.h"
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 #include "core/printerinfo/InstallOption.h"
 #include "core/settings/settings_test_env.h"
 

@@ -3,7 +3,7 @@
 // the real libcups, the model's default record with the settings the case asks for.
 #include "core/kinsoku-rules/RulesTestSupport.h"
 
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 #include "core/kinsoku/ModelRules.h"
 #include "core/printerinfo/InstallOption.h"
 

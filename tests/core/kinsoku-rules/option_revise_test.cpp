@@ -2,7 +2,7 @@
 // data/ppd/GC7350.ppd through the real libcups).
 #include "core/kinsoku-rules/RulesTestSupport.h"
 
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 #include "core/printerinfo/InstallOption.h"
 
 #include <gtest/gtest.h>

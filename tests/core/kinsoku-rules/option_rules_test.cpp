@@ -3,7 +3,7 @@
 #include "core/kinsoku-rules/RulesTestSupport.h"
 
 #include "core/kinsoku/FinisherRules.h"
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 #include "core/model/SpcIds.h"
 #include "core/printerinfo/InstallOption.h"
 

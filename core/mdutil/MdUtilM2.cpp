@@ -1,6 +1,6 @@
 // Revising a settings record by the installed options: what the printer as installed cannot do is
 // switched off or back to a value it can.
-#include "core/kinsoku/OptionRevise.h"
+#include "core/mdutil/MdUtilM2.h"
 
 #include "core/codec/FinishingMaps.h"
 #include "core/kinsoku/RuleAnswers.h"

@@ -5,8 +5,9 @@
 // finisher, stapling and punching rules built from the model's finisher data.
 //
 // The object holds no state of its own: every answer follows the installed-option table at the
-// time of the call. The object and its revise operations are in OptionRevise.cpp, the rules of
-// the installed options in OptionRules.cpp and the finisher rules in FinisherRules.cpp.
+// time of the call. The object and its revise operations are in MdUtilM2.cpp; the rules it builds
+// are the constraint engine's, in core/kinsoku/: those of the installed options in
+// OptionRules.cpp, the finisher rules in FinisherRules.cpp.
 #pragma once
 
 #include "core/WinTypes.h"
