@@ -53,10 +53,21 @@ bool ClosesQuotedValue(std::string_view line)
     return quotes % 2 != 0;
 }
 
+// Whether a keyword or choice can be written into a default line as it is: a '"' would open a
+// quoted value that swallows the following lines, a line break would start a statement of its
+// own, and a ':' would end the keyword early. libcups accepts choice names with a '"' in them.
+bool FitsOnDefaultLine(std::string_view word)
+{
+    return !word.empty() && word.find_first_of("\"\r\n:") == std::string_view::npos;
+}
+
 }  // namespace
 
 bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view choice)
 {
+    if (!FitsOnDefaultLine(keyword) || !FitsOnDefaultLine(choice)) {
+        return false;
+    }
     const std::string defaultKeyword = "*Default" + std::string(keyword) + ":";
     const std::vector<orv::TextLine> lines = orv::SplitLines(*text);
     std::string out;
@@ -74,11 +85,12 @@ bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view
         }
         inQuotedValue = OpensQuotedValue(line);
         if (orv::StartsWithNoCase(line, defaultKeyword)) {
-            // A quoted value may run on over further lines, which a rewrite of this line alone
-            // would turn into statements of their own. An option's default is a choice keyword,
-            // never quoted: such a PPD was edited by hand and is not rewritten.
-            const std::string_view value = orv::SkipBlanks(line.substr(defaultKeyword.size()));
-            if (!value.empty() && value[0] == '"') {
+            // libcups reads a value that ends in a '"' as a quoted string, and a '"' anywhere after
+            // the colon opens a value that runs on over the following lines until the next '"'.
+            // A rewrite of this line alone would drop that quote and turn those lines into
+            // statements of their own. An option's default is a choice keyword, which holds no
+            // '"': such a PPD was edited by hand and is not rewritten.
+            if (line.find('"', defaultKeyword.size()) != std::string_view::npos) {
                 return false;
             }
             // Keep the keyword as written and the line's own ending.
