@@ -51,14 +51,21 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
+// Whether an entry is a file of the user's that only this directory names: a second name may be a
+// hard link to a private file kept elsewhere, which the print system must not be let into.
+bool IsOwnSingleFile(const struct stat& st, uid_t uid)
+{
+    return S_ISREG(st.st_mode) && st.st_uid == uid && st.st_nlink == 1;
+}
+
 // One entry of the user's directory: given the saved file's access when it is a regular file of the
-// user's. The name is looked at first without opening it (a FIFO or a device is never opened), then
-// the file is opened without following a link and judged again on the descriptor, which is what
-// is changed.
+// user's with a single name. The name is looked at first without opening it (a FIFO or a device is
+// never opened), then the file is opened without following a link and judged again on the
+// descriptor, which is what is changed.
 void CloseEntry(int dirFd, const char* pszName, uid_t uid, std::vector<ConfFileAccess>* pOpen)
 {
     struct stat st;
-    if (fstatat(dirFd, pszName, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != uid) {
+    if (fstatat(dirFd, pszName, &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnSingleFile(st, uid)) {
         return;
     }
     const int fd = openat(dirFd, pszName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -70,7 +77,7 @@ void CloseEntry(int dirFd, const char* pszName, uid_t uid, std::vector<ConfFileA
     }
     PrintSystemRead how = PrintSystemRead::kAccessList;
     int err = 0;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == uid) {
+    if (fstat(fd, &st) == 0 && IsOwnSingleFile(st, uid)) {
         err = GrantPrintSystemRead(fd, &how);
         if (err == 0 && how == PrintSystemRead::kEveryone && pOpen != nullptr) {
             pOpen->push_back({pszName, 0});

@@ -89,8 +89,10 @@ bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view
             // the colon opens a value that runs on over the following lines until the next '"'.
             // A rewrite of this line alone would drop that quote and turn those lines into
             // statements of their own. An option's default is a choice keyword, which holds no
-            // '"': such a PPD was edited by hand and is not rewritten.
-            if (line.find('"', defaultKeyword.size()) != std::string_view::npos) {
+            // '"': such a PPD was edited by hand and is not rewritten. Nor is a line with a
+            // carriage return inside it: libcups ends the line there and reads the rest as another
+            // statement, which the rewrite would drop.
+            if (line.find_first_of("\"\r", defaultKeyword.size()) != std::string_view::npos) {
                 return false;
             }
             // Keep the keyword as written and the line's own ending.

@@ -85,6 +85,8 @@ TEST(PpdDefaults, AQuotedDefaultIsNotRewritten)
         {"a quote inside the choice", "*DefaultMediaType: Pl\"ain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n*% \"\n"},
         {"a value that ends in a quote", "*DefaultMediaType: Plain \"\"\n"},
         {"quotes that close on the line", "*DefaultMediaType: P\"la\"in\n"},
+        // libcups ends a line at a lone carriage return: a rewrite would drop the statement after it.
+        {"a statement after a carriage return", "*DefaultMediaType: Plain\r*OrvalenAttr SPCFILE: GM4150.pcsp\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -92,8 +92,7 @@ protected:
     // The installed settings program started by the victim, driven through the steps.
     SetupSession RunAsVictim(const std::string& steps, const std::string& logName) const
     {
-        return RunSetupAs(Scheduler(), {Victim().Name(), Victim().Home()}, m_machine->xvfb.Display(), steps,
-                          logName);
+        return RunSetupAs(Scheduler(), {Victim().Name(), Victim().Home()}, m_machine->xvfb.Display(), steps, logName);
     }
 
     // A command run as the attacker; its result.
@@ -182,8 +181,8 @@ TEST_F(AccountBoundaries, ADirectoryKeptClosedStaysClosedAfterASave)
 TEST_F(AccountBoundaries, TheAttackersLockKeepsNoOverlayFilesOut)
 {
     const std::string printer = Root() + orv::kTmpPackageDir;
-    for (const std::string& level : {Root() + orv::kTmpDir, Root() + "/tmp/orvalen/", printer,
-                                     Root() + orv::kTmpOverlayDir}) {
+    for (const std::string& level :
+         {Root() + orv::kTmpDir, Root() + "/tmp/orvalen/", printer, Root() + orv::kTmpOverlayDir}) {
         fs::create_directories(level);
         ASSERT_EQ(chmod(level.c_str(), 01777), 0) << level;
     }

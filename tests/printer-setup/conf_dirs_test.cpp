@@ -193,8 +193,8 @@ TEST_F(ConfDirsAsUsers, ADirectoryKeptClosedStaysClosedToOthersAfterASave)
 // Saved-settings files an earlier version wrote (mode 0644: the hold-key password, the mailbox user
 // id and the department code readable by every local user) are closed at the next start, before any
 // save: owner and print system only. Only the user's own regular files are touched, by descriptor:
-// a link is not followed, a file of someone else's and other kinds of entries keep their modes, and
-// a FIFO does not stop the start.
+// a link is not followed; a file of someone else's, a file with a second name elsewhere and other
+// kinds of entries keep their modes; a FIFO does not stop the start.
 TEST_F(ConfDirsAsUsers, FilesAnEarlierVersionLeftOpenAreClosedAtStart)
 {
     const passwd* lp = getpwnam(kPrintSystemUser);
@@ -206,6 +206,7 @@ TEST_F(ConfDirsAsUsers, FilesAnEarlierVersionLeftOpenAreClosedAtStart)
     const DRVDEVMODE record = Record(0x33);
     const std::string dir = VictimDir();
     const std::string elsewhere = m_dir / "home/nobody/notes";
+    const std::string privateFile = m_dir / "home/nobody/private-key";
     fs::create_directories(fs::path(elsewhere).parent_path());
     ASSERT_EQ(chown(fs::path(elsewhere).parent_path().c_str(), m_victim, m_victimGroup), 0);
     // What an earlier version and its user left: the settings world-readable, a second file open to
@@ -226,6 +227,13 @@ TEST_F(ConfDirsAsUsers, FilesAnEarlierVersionLeftOpenAreClosedAtStart)
                                  if (symlink(elsewhere.c_str(), (dir + "/notes.dm").c_str()) != 0 ||
                                      mkfifo((dir + "/fifo.dm").c_str(), 0644) != 0)
                                      return 4;
+                                 // A private file of the victim's with a second name in the directory
+                                 // (what a system without hard-link protection lets a group member of
+                                 // a directory left 0775 plant).
+                                 const int privateFd = open(privateFile.c_str(), O_WRONLY | O_CREAT, 0600);
+                                 if (privateFd < 0 || close(privateFd) != 0 ||
+                                     link(privateFile.c_str(), (dir + "/linked.dm").c_str()) != 0)
+                                     return 5;
                                  return 0;
                              }),
               0);
@@ -255,6 +263,8 @@ TEST_F(ConfDirsAsUsers, FilesAnEarlierVersionLeftOpenAreClosedAtStart)
     }
     EXPECT_EQ(ReadAs(lpUid, lpGid, record), 0) << "the filter still reads the saved settings";
     EXPECT_EQ(ModeOf(elsewhere), 0644u) << "the link was not followed";
+    EXPECT_EQ(ModeOf(privateFile), 0600u) << "a file with a second name is left as it is";
+    EXPECT_LT(getxattr(privateFile.c_str(), "system.posix_acl_access", nullptr, 0), 0);
     EXPECT_EQ(ModeOf(rootsFile), 0644u) << "a file of someone else's is left as it is";
     EXPECT_EQ(ModeOf(dir + "/fifo.dm"), 0644u);
 }
