@@ -20,10 +20,11 @@ int TryOpenLockFile(const char* pszPath);
 // The calling user's own lock: the file pszName in the open directory dirFd, tried like
 // TryOpenLockFile (about a second, then -1 with errno EWOULDBLOCK). The directory must belong to
 // the effective user and be writable by nobody else (EPERM otherwise): then no other account can
-// make the file, put another in its place or open it for writing, which a lock needs. A missing
-// file is made with mode 0600; an existing one must be a regular file (EINVAL) of the user's
-// (EPERM), is never followed when it is a symbolic link (ELOOP), and is given mode 0600 when it has
-// another. It is never truncated or written. The descriptor, or -1 with errno set.
+// make the file or put another in its place. A missing file is made with mode 0600; an existing
+// one must be a regular file (EINVAL) of the user's (EPERM), is never followed when it is a
+// symbolic link (ELOOP), and is given mode 0600 when it has another, so that no other account can
+// open it at all (a read lock, which needs only read access, would keep the lock from the user).
+// It is never truncated or written. The descriptor, or -1 with errno set.
 int TryOpenOwnLockFileAt(int dirFd, const char* pszName);
 
 // Releases the lock and closes the descriptor; nothing for a negative descriptor.

@@ -134,7 +134,9 @@ void CloseUserConfFiles(int dirFd, std::vector<ConfFileAccess>* pOpen)
     }
     const uid_t uid = geteuid();
     while (const dirent* entry = readdir(dir.get())) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+        // The overlay lock stays the user's alone: whoever may read it may hold a read lock on it.
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
+            std::strcmp(entry->d_name, kUserOverlayLockName) != 0) {
             CloseEntry(dirFd, entry->d_name, uid, pOpen);
         }
     }

@@ -48,7 +48,8 @@ struct ConfFileAccess {
 // save gives the saved-settings file (GrantPrintSystemRead), so that files written by earlier
 // versions (mode 0644, readable by every local user) are closed too. Each entry is opened by
 // descriptor without following a symbolic link; links, directories, other kinds of files, files
-// of other owners and files with a second name (a hard link) are left as they are. The files left readable by every user or that failed are
+// of other owners and files with a second name (a hard link) are left as they are, and so is the
+// overlay lock (kUserOverlayLockName), which stays closed to everyone but the user. The files left readable by every user or that failed are
 // added to *pOpen (when given).
 void CloseUserConfFiles(int dirFd, std::vector<ConfFileAccess>* pOpen);
 

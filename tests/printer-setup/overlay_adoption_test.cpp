@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -480,6 +481,18 @@ TEST(OverlayAdoptionAttack, AnotherUserCanNeitherMakeNorHoldTheUsersLock)
         const int fd = open(lock.c_str(), O_RDWR);
         return fd >= 0 && lockf(fd, F_TLOCK, 0) == 0;
     })) << "nobody else may hold it";
+    // Nor hold a read lock, which needs only read access: the start that closes the user's files to
+    // all but the print system leaves the lock to the user alone.
+    ASSERT_EQ(orvtest::RunAs(tree.victim, tree.victim, [] { return MakeConfDirs() ? 0 : 1; }), 0);
+    EXPECT_EQ(ModeOf(lock), 0600u);
+    EXPECT_LT(getxattr(lock.c_str(), "system.posix_acl_access", nullptr, 0), 0);
+    EXPECT_FALSE(tree.AsAttacker([&] {
+        const int fd = open(lock.c_str(), O_RDONLY);
+        struct flock shared {};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        return fd >= 0 && fcntl(fd, F_SETLK, &shared) == 0;
+    })) << "nobody else may take a read lock";
 
     // A lock the victim once left open to all (or made by hand) is closed before it is used.
     ASSERT_EQ(chmod(lock.c_str(), 0666), 0);

@@ -217,6 +217,8 @@ TEST(LockFile, AUsersOwnLockIsMadeOnlyWhereNoOtherAccountCanMakeOrHoldIt)
     ASSERT_EQ(mkfifo((dir / "own/fifo.lock").c_str(), 0600), 0);
     const std::string open = dir.WriteFile("own/open.lock", "");
     ASSERT_EQ(chmod(open.c_str(), 0666), 0);
+    const std::string readable = dir.WriteFile("own/readable.lock", "");
+    ASSERT_EQ(chmod(readable.c_str(), 0644), 0);
     struct Case {
         const char* what;
         const char* dirName;
@@ -227,6 +229,7 @@ TEST(LockFile, AUsersOwnLockIsMadeOnlyWhereNoOtherAccountCanMakeOrHoldIt)
     const Case cases[] = {
         {"a new lock", "own", 0700, "overlay.lock", 0},
         {"an own lock left open to all", "own", 0755, "open.lock", 0},
+        {"an own lock readable by others (a read lock blocks)", "own", 0700, "readable.lock", 0},
         {"a directory the group may write to", "own", 0770, "overlay.lock", EPERM},
         {"a directory all may write to, sticky", "own", 01777, "overlay.lock", EPERM},
         {"a link", "own", 0700, "link.lock", ELOOP},
