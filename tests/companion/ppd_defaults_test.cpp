@@ -139,6 +139,13 @@ TEST(PpdDefaults, ALineInsideAnotherStatementsQuotedValueIsLeftAlone)
              "*DefaultDuplex: DuplexNoTumble\n" + close},
         {"a comment with a quote opens nothing", "*% a \"quoted\n" + open + "*DefaultDuplex: None\n" + close, true,
          "*% a \"quoted\n" + open + "*DefaultDuplex: DuplexNoTumble\n" + close},
+        // libcups ends a line at a lone carriage return too, and a quote counts only after a ':'.
+        {"a quote after a carriage return, before any ':', opens nothing",
+         "*Foo: \"x\"\r*Bar \"y: z\n" + open + "*DefaultDuplex: None\n" + close, true,
+         "*Foo: \"x\"\r*Bar \"y: z\n" + open + "*DefaultDuplex: DuplexNoTumble\n" + close},
+        {"an opening line whose carriage return starts a value: no default line goes into it",
+         "*OpenUI *Duplex: PickOne\r*Foo: \"\n*Bar: x\n\"\n" + close, false,
+         "*OpenUI *Duplex: PickOne\r*Foo: \"\n*Bar: x\n\"\n" + close},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
