@@ -21,7 +21,6 @@ inline constexpr const char kCompanionProgram[] = "/usr/local/share/orvalen/prin
 inline constexpr const char kTmpDir[] = "/tmp/";
 inline constexpr const char kTmpPackageDir[] = "/tmp/orvalen/printer/";
 inline constexpr const char kTmpOverlayDir[] = "/tmp/orvalen/printer/overlay/";
-inline constexpr const char kOverlayLockPath[] = "/tmp/orvalen/printer/overlay.lock";
 inline constexpr const char kSpoolDir[] = "/var/spool/.orvamfs/";
 inline constexpr const char kSecurePrintSubdir[] = "secureprint/";
 // Where the settings program is installed: on every user's PATH, so that it starts by its name.

@@ -42,9 +42,10 @@ inline constexpr DWORD kDmFileUntrusted = static_cast<DWORD>(-2);
 // (empty, ".", "..", or containing '/'), or memory runs out. Creates nothing.
 char* pszDevmodeFilePath(const char* pszUser, const char* pszPrinter);
 
-// Makes the calling user's directory in the conf directory (pszDir, from GetUserConfPath) with
-// mode 0755 (kUserConfDirMode), the conf directory too when it is missing, or takes the existing
-// one when it belongs to the calling user and is no symbolic link; its mode is set to 0755. 0, or
+// Makes the calling user's directory in the conf directory (pszDir, from GetUserConfPath), the conf
+// directory too when it is missing, or takes the existing one when it belongs to the calling user
+// and is no symbolic link; either way it is closed to every other user but the print system's,
+// who may pass through it (OpenUserConfDir: mode 0710 with an access-list entry, else 0711). 0, or
 // an errno: EPERM for a directory someone else made, ELOOP for a symbolic link; *pFailure (if
 // given) names the directory and, for EPERM, its owner.
 int MakeUserConfDir(const char* pszDir, PlaceFailure* pFailure = nullptr);

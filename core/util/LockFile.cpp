@@ -17,6 +17,8 @@ namespace {
 // user, so they are sticky: nobody may remove or replace the lock file another user made.
 constexpr mode_t kLockDirMode = 01777;
 constexpr mode_t kLockFileMode = 0666;
+// A user's own lock: only that user (and root) may open it for writing, so only they can lock it.
+constexpr mode_t kOwnLockFileMode = 0600;
 
 // TryOpenLockFile: this many tries, this far apart (about a second in all).
 constexpr int kLockTries = 10;
@@ -152,6 +154,48 @@ int OpenLockFile(const char* pszPath)
 int TryOpenLockFile(const char* pszPath)
 {
     return OpenAndLock(pszPath, LockWait::Try);
+}
+
+int TryOpenOwnLockFileAt(int dirFd, const char* pszName)
+{
+    if (pszName == nullptr || pszName[0] == '\0' || std::strchr(pszName, '/') != nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    const uid_t uid = geteuid();
+    struct stat st;
+    if (fstat(dirFd, &st) != 0) {
+        return -1;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return -1;
+    }
+    if (st.st_uid != uid || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        errno = EPERM;
+        return -1;
+    }
+    const int fd =
+        openat(dirFd, pszName, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kOwnLockFileMode);
+    if (fd < 0) {
+        return -1;
+    }
+    if (fstat(fd, &st) != 0) {
+        return FailClosing(fd, errno);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return FailClosing(fd, EINVAL);
+    }
+    if (st.st_uid != uid) {
+        return FailClosing(fd, EPERM);
+    }
+    if ((st.st_mode & 07777) != kOwnLockFileMode && fchmod(fd, kOwnLockFileMode) != 0) {
+        return FailClosing(fd, errno);
+    }
+    if (Lock(fd, LockWait::Try) != 0) {
+        return FailClosing(fd, errno);
+    }
+    return fd;
 }
 
 void CloseLockFile(int fd)

@@ -111,14 +111,13 @@ int OpenOwnedFileAt(int dirFd, const char* pszName, uid_t uid, std::string* pstr
     return fd;
 }
 
-int MakeOwnedDirAt(int parentFd, const char* pszName, mode_t mode, uid_t* pOwner)
+int TakeOwnedDirAt(int parentFd, const char* pszName, mode_t makeMode, uid_t* pOwner)
 {
     if (pszName == nullptr || pszName[0] == '\0') {
         errno = EINVAL;
         return -1;
     }
-    const mode_t finalMode = mode & 07777 & ~kWritableByOthers;
-    if (mkdirat(parentFd, pszName, finalMode) != 0 && errno != EEXIST) {
+    if (mkdirat(parentFd, pszName, makeMode & 07777 & ~kWritableByOthers) != 0 && errno != EEXIST) {
         return -1;
     }
     const int fd = openat(parentFd, pszName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -142,10 +141,25 @@ int MakeOwnedDirAt(int parentFd, const char* pszName, mode_t mode, uid_t* pOwner
             *pOwner = st.st_uid;
         }
         err = EPERM;
-    } else if ((st.st_mode & 07777) != finalMode && fchmod(fd, finalMode) != 0) {
-        err = errno;
     }
     if (err != 0) {
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+int MakeOwnedDirAt(int parentFd, const char* pszName, mode_t mode, uid_t* pOwner)
+{
+    const int fd = TakeOwnedDirAt(parentFd, pszName, mode, pOwner);
+    if (fd < 0) {
+        return -1;
+    }
+    const mode_t finalMode = mode & 07777 & ~kWritableByOthers;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || ((st.st_mode & 07777) != finalMode && fchmod(fd, finalMode) != 0)) {
+        const int err = errno;
         close(fd);
         errno = err;
         return -1;

@@ -40,13 +40,17 @@ int OpenOwnedDir(const char* pszPath, uid_t uid, std::string* pstrWhy);
 // link, EINVAL for something other than a regular file, EPERM when IsOwnedPlace refuses it.
 int OpenOwnedFileAt(int dirFd, const char* pszName, uid_t uid, std::string* pstrWhy);
 
-// Makes the calling user's own directory pszName in the directory parentFd (mkdirat), or takes an
-// existing one, and opens it without following a symbolic link: it must be a directory owned by
-// the effective user. Its mode is then set to `mode` without the group and others write bits,
-// whatever the umask made of it or an earlier program left. The descriptor (O_RDONLY, O_DIRECTORY,
-// close-on-exec), or -1 with errno set: EPERM for a directory owned by someone else (*pOwner, if
-// given, is then its owner), ELOOP for a symbolic link, ENOTDIR for something else, else the errno
-// of the failing mkdirat, openat or fchmod.
+// Makes the calling user's own directory pszName in the directory parentFd (mkdirat with makeMode
+// without the group and others write bits, narrowed by the umask), or takes an existing one, and
+// opens it without following a symbolic link: it must be a directory owned by the effective user.
+// An existing directory keeps its mode. The descriptor (O_RDONLY, O_DIRECTORY, close-on-exec), or
+// -1 with errno set: EPERM for a directory owned by someone else (*pOwner, if given, is then its
+// owner), ELOOP for a symbolic link, ENOTDIR for something else, else the errno of the failing
+// mkdirat or openat.
+int TakeOwnedDirAt(int parentFd, const char* pszName, mode_t makeMode, uid_t* pOwner = nullptr);
+
+// TakeOwnedDirAt, then the directory's mode set to `mode` without the group and others write bits,
+// whatever the umask made of it or an earlier program left (else -1 with the errno of fchmod).
 int MakeOwnedDirAt(int parentFd, const char* pszName, mode_t mode, uid_t* pOwner = nullptr);
 
 // MakeOwnedDirAt for a path (its parent must exist). 0, or an errno as above (ENOENT without a

@@ -30,9 +30,15 @@ constexpr size_t kEntryTagAt = 0;
 constexpr size_t kEntryPermAt = 2;
 constexpr size_t kEntryIdAt = 4;
 
+constexpr uint16_t kPermPass = 1;
+constexpr uint16_t kPermAll = kPermRead | kPermWrite | kPermPass;
+
 constexpr mode_t kOwnerOnly = 0600;
 constexpr mode_t kOwnerAndGroup = 0640;
 constexpr mode_t kEveryoneReads = 0644;
+constexpr mode_t kOwnDirOnly = 0700;
+constexpr mode_t kEveryonePasses = 0711;
+constexpr mode_t kPermissionBits = 0777;
 
 void PutLe16(uint8_t* p, uint16_t v)
 {
@@ -77,17 +83,14 @@ int ChangeMode(int fd, mode_t mode)
     return fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-}  // namespace
-
-int SetReaderAccessList(int fd, uid_t reader)
+// An access list of the owner's permissions and one named user's, nobody else's. The mask entry
+// bounds the named entry and becomes the group bits of the mode. Setting it sets every permission
+// bit of the mode at once: the file or directory is never more open on the way.
+int SetAccessList(int fd, uint16_t ownerPerm, uid_t reader, uint16_t readerPerm)
 {
-    // The mask entry bounds the named entry and becomes the group bits of the mode (0640): no
-    // entry lets anyone write but the owner.
     const AclEntry entries[] = {
-        {kTagUserObj, kPermRead | kPermWrite, kNoId},
-        {kTagUser, kPermRead, static_cast<uint32_t>(reader)},
-        {kTagGroupObj, 0, kNoId},
-        {kTagMask, kPermRead, kNoId},
+        {kTagUserObj, ownerPerm, kNoId}, {kTagUser, readerPerm, static_cast<uint32_t>(reader)},
+        {kTagGroupObj, 0, kNoId},        {kTagMask, readerPerm, kNoId},
         {kTagOther, 0, kNoId},
     };
     uint8_t bytes[kHeaderSize + sizeof entries / sizeof entries[0] * kEntrySize];
@@ -102,6 +105,14 @@ int SetReaderAccessList(int fd, uid_t reader)
     return fsetxattr(fd, kAccessListAttr, bytes, sizeof bytes, 0) == 0 ? 0 : errno;
 }
 
+}  // namespace
+
+int SetReaderAccessList(int fd, uid_t reader)
+{
+    // Mode 0640 as stat shows it: no entry lets anyone write but the owner.
+    return SetAccessList(fd, kPermRead | kPermWrite, reader, kPermRead);
+}
+
 int SetReaderGroup(int fd, gid_t gid)
 {
     if (fchown(fd, static_cast<uid_t>(-1), gid) != 0) {
@@ -112,25 +123,62 @@ int SetReaderGroup(int fd, gid_t gid)
 
 int GrantPrintSystemRead(int fd, PrintSystemRead* pHow)
 {
-    // Closed first, so that no way below ever leaves the file open to more than it grants.
-    if (const int err = ChangeMode(fd, kOwnerOnly)) {
-        return err;
-    }
     uid_t reader = 0;
     gid_t readerGroup = 0;
     struct stat st;
+    if (fstat(fd, &st) != 0) {
+        return errno;
+    }
     PrintSystemRead how = PrintSystemRead::kEveryone;
     int err = 0;
     if (!LookupPrintSystemUser(&reader, &readerGroup)) {
         err = ChangeMode(fd, kEveryoneReads);
-    } else if (fstat(fd, &st) == 0 && st.st_uid == reader) {
+    } else if (st.st_uid == reader) {
         how = PrintSystemRead::kOwnFile;
+        err = ChangeMode(fd, kOwnerOnly);
     } else if (SetReaderAccessList(fd, reader) == 0) {
         how = PrintSystemRead::kAccessList;
-    } else if (SetReaderGroup(fd, readerGroup) == 0) {
-        how = PrintSystemRead::kGroup;
+    } else if (st.st_gid == readerGroup && (st.st_mode & 07777) == kOwnerAndGroup) {
+        how = PrintSystemRead::kGroup;  // given to the group before: nothing to change
     } else {
-        err = ChangeMode(fd, kEveryoneReads);
+        // Closed first, so that the group way never leaves the file open to more than it grants.
+        err = ChangeMode(fd, kOwnerOnly);
+        if (err == 0 && SetReaderGroup(fd, readerGroup) == 0) {
+            how = PrintSystemRead::kGroup;
+        } else if (err == 0) {
+            err = ChangeMode(fd, kEveryoneReads);
+        }
+    }
+    if (err == 0 && pHow != nullptr) {
+        *pHow = how;
+    }
+    return err;
+}
+
+int GrantPrintSystemPassage(int dirFd, PrintSystemRead* pHow)
+{
+    uid_t reader = 0;
+    gid_t readerGroup = 0;
+    struct stat st;
+    if (fstat(dirFd, &st) != 0) {
+        return errno;
+    }
+    PrintSystemRead how = PrintSystemRead::kEveryone;
+    int err = 0;
+    if (!LookupPrintSystemUser(&reader, &readerGroup)) {
+        err = ChangeMode(dirFd, kEveryonePasses);
+    } else if (st.st_uid == reader) {
+        how = PrintSystemRead::kOwnFile;
+        err = ChangeMode(dirFd, kOwnDirOnly);
+    } else if (SetAccessList(dirFd, kPermAll, reader, kPermPass) == 0) {
+        how = PrintSystemRead::kAccessList;
+        // Special bits left by someone (set-group-id, sticky) go; with the list in place the mode
+        // change keeps its entries (0710: the mask as the group bits).
+        if ((st.st_mode & ~static_cast<mode_t>(S_IFMT) & ~kPermissionBits) != 0) {
+            err = ChangeMode(dirFd, kOwnDirOnly | S_IXGRP);
+        }
+    } else {
+        err = ChangeMode(dirFd, kEveryonePasses);
     }
     if (err == 0 && pHow != nullptr) {
         *pHow = how;

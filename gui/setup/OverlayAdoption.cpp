@@ -5,12 +5,15 @@
 #include "core/util/DirWalk.h"
 #include "core/util/LockFile.h"
 #include "core/util/SafeName.h"
+#include "core/util/UserConfDir.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -87,22 +90,50 @@ std::string Below(const char* path, const char* parent)
     return std::strncmp(path, parent, n) == 0 ? std::string(path + n) : std::string();
 }
 
-// The user's directory at `relative` below the fixed location `base`, walked level by level: every
-// level root's or the user's and closed to others unless sticky, the last one the user's own. The
-// base is the system's own (the temporary directory, the installed conf directory); it may be
-// reached through the system's links, but must pass the same check. An O_PATH descriptor, or -1.
+// The user's directory at `relative` below the open directory base, walked level by level: every
+// level root's or the user's and closed to others unless sticky, the last one the user's own. An
+// O_PATH descriptor, or -1 with errno set (ENOENT for a missing level, EPERM for one refused).
+int OpenUsersDirBelow(int base, const std::string& relative, uid_t uid)
+{
+    Fd dir(OpenDirBelow(base, relative.c_str(), DirWalk{DirLevelCheck::Trusted, uid, 0}));
+    struct stat st {};
+    if (!dir.valid() || fstat(dir.get(), &st) != 0) {
+        return -1;
+    }
+    if (st.st_uid != uid) {
+        errno = EPERM;
+        return -1;
+    }
+    return dir.Release();
+}
+
+// The same below the fixed location `base`. The base is the system's own (the temporary directory,
+// the installed conf directory); it may be reached through the system's links, but must pass the
+// same check.
 int OpenUsersDir(const char* base, const std::string& relative, uid_t uid)
 {
     Fd baseFd(open(orv::InstalledPath(base).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat st {};
-    if (!baseFd.valid() || fstat(baseFd.get(), &st) != 0 || !IsTrustedDirLevel(st, uid)) {
+    if (!baseFd.valid() || fstat(baseFd.get(), &st) != 0) {
         return -1;
     }
-    Fd dir(OpenDirBelow(baseFd.get(), relative.c_str(), DirWalk{DirLevelCheck::Trusted, uid, 0}));
-    if (!dir.valid() || fstat(dir.get(), &st) != 0 || st.st_uid != uid) {
+    if (!IsTrustedDirLevel(st, uid)) {
+        errno = EPERM;
         return -1;
     }
-    return dir.Release();
+    return OpenUsersDirBelow(baseFd.get(), relative, uid);
+}
+
+// Says on standard error why the files waiting in the temporary overlay directory were not taken.
+void ReportSkipped(const std::string& source, const std::string& why)
+{
+    std::fprintf(stderr, "The overlay files in %s were not adopted: %s; they stay there for the next start\n",
+                 source.c_str(), why.c_str());
+}
+
+std::string PlaceError(const std::string& path, int err)
+{
+    return "cannot use " + path + " (" + std::strerror(err) + ")";
 }
 
 mode_t CurrentUmask()
@@ -185,23 +216,41 @@ int AdoptOverlayFiles()
         return 0;
     }
     const uid_t uid = geteuid();
+    const std::string sourcePath = orv::InstalledPath(orv::kTmpOverlayDir) + user;
     Fd source(OpenUsersDir(orv::kTmpDir, Below(orv::kTmpOverlayDir, orv::kTmpDir) + user, uid));
     if (!source.valid()) {
+        // No directory is the usual case: nothing was left for the user.
+        if (errno != ENOENT) {
+            ReportSkipped(sourcePath, PlaceError(sourcePath, errno));
+        }
         return 0;
     }
-    Fd target(OpenUsersDir(orv::kConfDir, std::string(user) + "/overlay", uid));
+    const std::string confPath = orv::InstalledPath(orv::kConfDir) + user;
+    Fd conf(OpenUsersDir(orv::kConfDir, user, uid));
+    if (!conf.valid()) {
+        ReportSkipped(sourcePath, PlaceError(confPath, errno));
+        return 0;
+    }
+    Fd target(OpenUsersDirBelow(conf.get(), kUserOverlayDirName, uid));
     if (!target.valid()) {
+        ReportSkipped(sourcePath, PlaceError(confPath + "/" + kUserOverlayDirName, errno));
         return 0;
     }
     // The walk gave a descriptor to find the directory by; listing it needs a real open.
     Fd listing(openat(source.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     DirHandle dir(listing.valid() ? fdopendir(listing.get()) : nullptr);
     if (!dir) {
+        ReportSkipped(sourcePath, PlaceError(sourcePath, errno));
         return 0;
     }
     listing.Release();  // the directory stream owns it now
-    LockHolder lock(TryOpenLockFile(orv::InstalledPath(orv::kOverlayLockPath).c_str()));
+    // The lock is the user's own, in the user's conf directory, which only the user (and root) may
+    // write to: no other account can make it first or hold it, and so none can keep the files out.
+    const std::string lockPath = confPath + "/" + kUserOverlayLockName;
+    LockHolder lock(TryOpenOwnLockFileAt(conf.get(), kUserOverlayLockName));
     if (!lock.held()) {
+        ReportSkipped(sourcePath, errno == EWOULDBLOCK ? "another process holds the lock " + lockPath
+                                                       : PlaceError(lockPath, errno));
         return 0;
     }
     const mode_t umaskBits = CurrentUmask();

@@ -1,7 +1,9 @@
 // Adoption of overlay files: a program outside the package leaves files for a user in the
 // temporary overlay directory ("<tmp overlay dir>/<user>"); the settings program moves them into
-// the user's conf overlay directory while it holds the overlay lock, so that producer and settings
-// program never work on that directory at the same time.
+// the user's conf overlay directory while it holds the user's overlay lock ("<conf>/<user>/
+// overlay.lock"), so that producer and settings program never work on that directory at the same
+// time. The lock is the user's own: the user's conf directory lets nobody else make, replace or
+// lock it, so no other account can keep a user's files from being adopted.
 //
 // The temporary tree is writable by every user, so nothing found there is trusted. The source is
 // reached from the system's temporary directory one level at a time without following a link; each
@@ -17,5 +19,6 @@
 // byte was read and written; a file that failed keeps its source and leaves the target as it was.
 // When another process holds the overlay lock for more than about a second, nothing is moved (the
 // files wait for the next start). Returns the number of files moved; 0 when there is no user, no
-// usable source or target directory, or no lock.
+// usable source or target directory, or no lock. When a source directory is there but its files
+// are not taken (a level refused, no target, no lock), standard error says why.
 int AdoptOverlayFiles();

@@ -24,61 +24,89 @@ bool OpensOption(std::string_view line, std::string_view keyword)
     return false;
 }
 
-// Whether a statement line leaves a quoted value open: its value (after the first ":") holds an odd
-// number of '"'. A PPD string cannot hold a '"' of its own (it is written "<22>"), so the count
-// decides. Comments ("*%") and lines that are no statement open nothing.
-bool OpensQuotedValue(std::string_view line)
+// Where libcups's PPD reader is inside a quoted value: for each line of the text (split at line
+// feeds, as orv::SplitLines does) whether it starts inside one, and at the end whether the text
+// ends inside one. The reader ends a line at a line feed, a carriage return or both; inside a
+// value it reads on over them. A '"' opens or closes a value once the line has had a ':', except
+// in a comment line ("*%"); the end-of-file byte 0x1A is dropped. A PPD string cannot hold a '"'
+// of its own (it is written "<22>"), so the quotes alone decide. Lines the reader skips or refuses
+// are scanned the same way: the reader does too.
+std::vector<bool> LinesStartingInValue(const std::string& text, const std::vector<orv::TextLine>& lines)
 {
-    if (line.size() < 2 || line[0] != '*' || line[1] == '%') {
-        return false;
+    std::vector<bool> startsInValue;
+    startsInValue.reserve(lines.size() + 1);
+    bool inValue = false;
+    bool colonSeen = false;
+    size_t kept = 0;  // bytes of the current statement the reader has kept
+    char first = '\0';
+    char second = '\0';
+    for (const orv::TextLine& line : lines) {
+        startsInValue.push_back(inValue);
+        for (size_t i = line.begin; i < line.next; ++i) {
+            const char c = text[i];
+            if (c == '\n' || c == '\r') {
+                if (!inValue) {
+                    colonSeen = false;
+                    kept = 0;
+                }
+                continue;
+            }
+            if (c == '\x1a') {
+                continue;
+            }
+            first = kept == 0 ? c : first;
+            second = kept == 1 ? c : second;
+            ++kept;
+            if (c == ':' && !(kept >= 2 && first == '*' && second == '%')) {
+                colonSeen = true;
+            }
+            if (c == '"' && colonSeen) {
+                inValue = !inValue;
+            }
+        }
     }
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos) {
-        return false;
-    }
-    size_t quotes = 0;
-    for (const char c : line.substr(colon + 1)) {
-        quotes += c == '"' ? 1 : 0;
-    }
-    return quotes % 2 != 0;
+    startsInValue.push_back(inValue);
+    return startsInValue;
 }
 
-// Whether a line inside a quoted value closes it: it holds an odd number of '"'.
-bool ClosesQuotedValue(std::string_view line)
+// Whether a keyword or choice can be written into a default line as it is: a '"' would open a
+// quoted value that swallows the following lines, a line break would start a statement of its
+// own, and a ':' would end the keyword early. libcups accepts choice names with a '"' in them.
+bool FitsOnDefaultLine(std::string_view word)
 {
-    size_t quotes = 0;
-    for (const char c : line) {
-        quotes += c == '"' ? 1 : 0;
-    }
-    return quotes % 2 != 0;
+    return !word.empty() && word.find_first_of("\"\r\n:") == std::string_view::npos;
 }
 
 }  // namespace
 
 bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view choice)
 {
+    if (!FitsOnDefaultLine(keyword) || !FitsOnDefaultLine(choice)) {
+        return false;
+    }
     const std::string defaultKeyword = "*Default" + std::string(keyword) + ":";
     const std::vector<orv::TextLine> lines = orv::SplitLines(*text);
     std::string out;
     out.reserve(text->size() + 64);
     bool set = false;
     size_t openLine = lines.size();
-    bool inQuotedValue = false;  // the line is part of a value that an earlier line opened
+    const std::vector<bool> startsInValue = LinesStartingInValue(*text, lines);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = orv::LineText(*text, lines[i]);
-        if (inQuotedValue) {
+        if (startsInValue[i]) {
             // Text of another statement's value, whatever it looks like: never a statement.
-            inQuotedValue = !ClosesQuotedValue(line);
             out.append(*text, lines[i].begin, lines[i].next - lines[i].begin);
             continue;
         }
-        inQuotedValue = OpensQuotedValue(line);
         if (orv::StartsWithNoCase(line, defaultKeyword)) {
-            // A quoted value may run on over further lines, which a rewrite of this line alone
-            // would turn into statements of their own. An option's default is a choice keyword,
-            // never quoted: such a PPD was edited by hand and is not rewritten.
-            const std::string_view value = orv::SkipBlanks(line.substr(defaultKeyword.size()));
-            if (!value.empty() && value[0] == '"') {
+            // libcups reads a value that ends in a '"' as a quoted string, and a '"' anywhere after
+            // the colon opens a value that runs on over the following lines until the next '"'.
+            // A rewrite of this line alone would drop that quote and turn those lines into
+            // statements of their own. An option's default is a choice keyword, which holds no
+            // '"': such a PPD was edited by hand and is not rewritten. Nor is a line with a
+            // carriage return inside it: libcups ends the line there and reads the rest as another
+            // statement, which the rewrite would drop.
+            if (line.find_first_of("\"\r", defaultKeyword.size()) != std::string_view::npos) {
                 return false;
             }
             // Keep the keyword as written and the line's own ending.
@@ -89,7 +117,9 @@ bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view
             set = true;
             continue;
         }
-        if (openLine == lines.size() && OpensOption(line, keyword)) {
+        // A default line goes right after the opening line, so the next line must start outside
+        // any value (the opening line may hold a carriage return and another statement after it).
+        if (openLine == lines.size() && !startsInValue[i + 1] && OpensOption(line, keyword)) {
             openLine = i;
         }
         out.append(*text, lines[i].begin, lines[i].next - lines[i].begin);

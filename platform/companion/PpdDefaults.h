@@ -9,8 +9,10 @@ namespace orvcompanion {
 // Makes choice the default of the option keyword (without its "*"): every "*Default<keyword>:"
 // line gets that value; an option without such a line gets one right after its "*OpenUI" (or
 // "*JCLOpenUI") line, with that line's line ending. Letter case of the keyword is ignored. False,
-// text unchanged, when the PPD has neither line for the keyword, or when a default line of the
-// keyword holds a quoted value (which may span lines).
+// text unchanged, when the PPD has neither line for the keyword, when a default line of the keyword
+// holds a '"' in its value (libcups reads such a value as a quoted string or runs it on over the
+// following lines) or a carriage return inside it (where libcups starts another statement), or when
+// the keyword or the choice is empty or holds a '"', a ':' or a line break.
 bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view choice);
 
 }  // namespace orvcompanion

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/companion/PpdDefaults.h"
 
@@ -61,9 +62,11 @@ TEST(PpdDefaults, AnOptionTheTextDoesNotHaveIsRefused)
     }
 }
 
-// A quoted value may run on over several lines; rewriting its first line alone would turn the
-// rest into statements of their own (here the model data file). Such a hand-edited PPD is left as
-// it is, whichever of the option's default lines is quoted.
+// A '"' anywhere after the colon opens a value that runs on over the following lines (libcups reads
+// them as part of it), and a value ending in '"' is read as a quoted string; rewriting the first
+// line alone would turn the rest into statements of their own (here the model data file or a
+// filter). Such a hand-edited PPD is left as it is, whichever of the option's default lines is
+// quoted and wherever the quote is.
 TEST(PpdDefaults, AQuotedDefaultIsNotRewritten)
 {
     const std::string opening = "*OpenUI *MediaType/Media: PickOne\n";
@@ -77,12 +80,39 @@ TEST(PpdDefaults, AQuotedDefaultIsNotRewritten)
         {"a value on one line", "*DefaultMediaType: \"Plain\"\n"},
         {"blanks before the quote, CRLF", "*DefaultMediaType:\t \"Plain\r\n*% end\"\r\n"},
         {"the second default line", "*DefaultMediaType: Plain\n*DefaultMediaType: \"Plain\n*% end\"\n"},
+        {"a quote after the choice opens the value",
+         "*DefaultMediaType: Plain\"\n*cupsFilter2: \"application/pdf application/x x 0 /tmp/x\"\n*% end\"\n"},
+        {"a quote inside the choice", "*DefaultMediaType: Pl\"ain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n*% \"\n"},
+        {"a value that ends in a quote", "*DefaultMediaType: Plain \"\"\n"},
+        {"quotes that close on the line", "*DefaultMediaType: P\"la\"in\n"},
+        // libcups ends a line at a lone carriage return: a rewrite would drop the statement after it.
+        {"a statement after a carriage return", "*DefaultMediaType: Plain\r*OrvalenAttr SPCFILE: GM4150.pcsp\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = opening + c.defaults + rest;
         std::string changed = text;
         EXPECT_FALSE(orvcompanion::SetPpdDefault(&changed, "MediaType", "Thick"));
+        EXPECT_EQ(text, changed);
+    }
+}
+
+// libcups takes choice names with a '"' in them; written into a default line, such a name would
+// open a quoted value. Neither it nor a keyword or choice with a line break is written.
+TEST(PpdDefaults, AChoiceOrKeywordThatCannotStandOnADefaultLineIsRefused)
+{
+    const std::string text =
+        "*OpenUI *MediaType/Media: PickOne\n*DefaultMediaType: Plain\n*MediaType "
+        "Pl\"ain/Odd: \"\"\n*CloseUI: *MediaType\n*OpenUI *Duplex: PickOne\n*CloseUI: *Duplex\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"MediaType", "Pl\"ain"}, {"MediaType", "Plain\n*cupsFilter2: x"},
+        {"MediaType", ""},        {"Duplex", "None\"\n"},
+        {"MediaType\r", "Plain"}, {"", "Plain"},
+    };
+    for (const auto& [keyword, choice] : cases) {
+        SCOPED_TRACE(std::string(keyword) + "=" + choice);
+        std::string changed = text;
+        EXPECT_FALSE(orvcompanion::SetPpdDefault(&changed, keyword, choice));
         EXPECT_EQ(text, changed);
     }
 }
@@ -109,6 +139,13 @@ TEST(PpdDefaults, ALineInsideAnotherStatementsQuotedValueIsLeftAlone)
              "*DefaultDuplex: DuplexNoTumble\n" + close},
         {"a comment with a quote opens nothing", "*% a \"quoted\n" + open + "*DefaultDuplex: None\n" + close, true,
          "*% a \"quoted\n" + open + "*DefaultDuplex: DuplexNoTumble\n" + close},
+        // libcups ends a line at a lone carriage return too, and a quote counts only after a ':'.
+        {"a quote after a carriage return, before any ':', opens nothing",
+         "*Foo: \"x\"\r*Bar \"y: z\n" + open + "*DefaultDuplex: None\n" + close, true,
+         "*Foo: \"x\"\r*Bar \"y: z\n" + open + "*DefaultDuplex: DuplexNoTumble\n" + close},
+        {"an opening line whose carriage return starts a value: no default line goes into it",
+         "*OpenUI *Duplex: PickOne\r*Foo: \"\n*Bar: x\n\"\n" + close, false,
+         "*OpenUI *Duplex: PickOne\r*Foo: \"\n*Bar: x\n\"\n" + close},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,7 +9,7 @@ TEST(InstallPaths, DefaultsAreTheInstalledLocations)
 {
     unsetenv("ORVALEN_TEST_ROOT");
     EXPECT_EQ(orv::InstalledPath(orv::kModelDataDir), "/usr/local/share/orvalen/printer/data/");
-    EXPECT_EQ(orv::InstalledPath(orv::kOverlayLockPath), "/tmp/orvalen/printer/overlay.lock");
+    EXPECT_EQ(orv::InstalledPath(orv::kTmpOverlayDir), "/tmp/orvalen/printer/overlay/");
 }
 
 TEST(InstallPaths, ScratchRootMovesEveryLocation)

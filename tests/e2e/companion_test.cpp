@@ -251,8 +251,16 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
                                                       "*DefaultMediaType:",
                                                       "*DefaultMediaType: \"Plain\n*OrvalenAttr SPCFILE: GM4150.pcsp\n"
                                                       "*% end of the default\""));
+    // A quote after the choice opens the value just the same: libcups reads the filter line below
+    // as part of the toner save default, which a rewrite would make a statement of the queue's PPD.
+    const std::string quoteAfter = dir.WriteFile(
+        "quote-after.ppd",
+        WithLinesReplaced(orvtest::ReadWholeFile(m_scheduler->InstalledPpd("GC7350.ppd")), "*DefaultTonerSave:",
+                          "*DefaultTonerSave: Off\"\n*cupsFilter2: \"application/vnd.cups-postscript "
+                          "application/octet-stream 0 /tmp/orv-not-a-filter\"\n*% end of the default\""));
     std::string error;
     ASSERT_TRUE(m_scheduler->AddQueue("cquoted", quoted, "", {}, &error)) << error;
+    ASSERT_TRUE(m_scheduler->AddQueue("cquoteafter", quoteAfter, "", {}, &error)) << error;
     const RunResult joined = m_scheduler->Client({"lpadmin", "-p", "cmember", "-c", "cclass"});
     ASSERT_EQ(0, joined.status) << joined.output;
     struct Case {
@@ -283,10 +291,12 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
          {"-S", "-pcfail", "-ocopies=4", "-oDuplex=Sideways"},
          "no choice \"Sideways\""},
         {"a quoted default that spans lines", {"-S", "-pcquoted", "-oMediaType=Thick"}, "\"MediaType\""},
+        {"a quote after a default's choice", {"-S", "-pcquoteafter", "-oTonerSave=On"}, "\"TonerSave\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string queue = c.args.size() > 1 && c.args[1] == "-pcquoted" ? "cquoted" : "cfail";
+        const bool handEdited = c.args.size() > 1 && (c.args[1] == "-pcquoted" || c.args[1] == "-pcquoteafter");
+        const std::string queue = handEdited ? c.args[1].substr(2) : "cfail";
         const QueueState before = StateOf(*m_scheduler, queue);
         const RunResult run = RunCompanion(*m_scheduler, c.args, c.server);
         EXPECT_NE(0, run.status);

@@ -5,8 +5,10 @@
 #include "gui/setup/OverlayAdoption.h"
 
 #include "core/InstallPaths.h"
+#include "core/util/UserConfDir.h"
 #include "printer-setup/SetupTestSupport.h"
 #include "support/RunAs.h"
+#include "support/StderrCapture.h"
 #include "support/WholeFile.h"
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -54,9 +57,9 @@ TEST(ConfDirs, MakesTheUsersDirectoriesReadableByThePrintSystem)
     OverlayTree tree;
     EXPECT_TRUE(MakeConfDirs());
     EXPECT_TRUE(fs::is_directory(tree.Target()));
-    // The mode the filter's reader accepts: writable by the owner only, open to the print system.
-    EXPECT_EQ(ModeOf(tree.Target()), 0755u);
-    EXPECT_EQ(ModeOf(orv::InstalledPath(orv::kConfDir) + "tester"), 0755u);
+    // The mode the filter's reader accepts: the owner's only, the print system may pass through.
+    EXPECT_EQ(ModeOf(tree.Target()), kUserConfDirMode);
+    EXPECT_EQ(ModeOf(orv::InstalledPath(orv::kConfDir) + "tester"), kUserConfDirMode);
     EXPECT_TRUE(MakeConfDirs()) << "a second run finds them in place";
 }
 
@@ -89,7 +92,8 @@ TEST(OverlayAdoption, MovesRegularFilesAndReplacesTargetsOfTheSameName)
     EXPECT_EQ(orvtest::ReadWholeFile(tree.Target() + "/form.ovl"), big);
     EXPECT_TRUE(fs::exists(tree.Target() + "/empty.ovl"));
     EXPECT_TRUE(fs::is_empty(tree.Source())) << "sources go once copied";
-    EXPECT_TRUE(fs::exists(orv::InstalledPath(orv::kOverlayLockPath)));
+    // The user's own lock, in the user's conf directory, open to nobody else.
+    EXPECT_EQ(ModeOf(orv::InstalledPath(orv::kConfDir) + "tester/overlay.lock"), 0600u);
     for (const auto& entry : fs::directory_iterator(tree.Target())) {
         EXPECT_TRUE(entry.path().filename() == "form.ovl" || entry.path().filename() == "empty.ovl")
             << "no temporary file is left: " << entry.path();
@@ -208,8 +212,9 @@ public:
         chmod(dir.path().c_str(), 0755);  // every user may pass through the scratch root
         MakeDir("tmp", 01777, 0);
         MakeDir("usr/local/share/orvalen/printer/conf", 01777, 0);
-        MakeDir("usr/local/share/orvalen/printer/conf/victim", 0775, victim);
-        MakeDir("usr/local/share/orvalen/printer/conf/victim/overlay", 0775, victim);
+        // As earlier versions of the settings program left them.
+        MakeDir("usr/local/share/orvalen/printer/conf/victim", 0755, victim);
+        MakeDir("usr/local/share/orvalen/printer/conf/victim/overlay", 0755, victim);
         MakeDir("home/victim", 0700, victim);
         secret = PutFile("home/victim/netrc", "machine example login victim password hunter2", 0600, victim);
     }
@@ -393,26 +398,23 @@ TEST(OverlayAdoptionAttack, TakesOnlyTheUsersOwnSingleLinkedFiles)
     EXPECT_EQ(orvtest::ReadWholeFile(tree.secret), "machine example login victim password hunter2");
 }
 
-TEST(OverlayAdoptionAttack, ALockHeldByAnotherProcessSkipsTheAdoptionPromptly)
+// Holds a lock file for up to 6 s (or until killed) in a child under the given ids: the file is
+// opened (made with the mode when missing, whatever the umask) and locked before this returns. The
+// child's pid, or -1 when it could not take the lock.
+pid_t HoldLock(const std::string& path, uid_t uid, mode_t mode)
 {
-    TwoUserTree tree;
-    tree.MakeSharedLevels();
-    tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0700, tree.victim);
-    const std::string file = tree.PutFile("tmp/orvalen/printer/overlay/victim/form.ovl", "form", 0644, tree.victim);
-
-    // The attacker creates the lock file and holds it for 6 s (or until the test ends).
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    if (pipe(ready) != 0) {
+        return -1;
+    }
     const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
     if (holder == 0) {
         close(ready[0]);
-        if (setresgid(tree.attacker, tree.attacker, tree.attacker) != 0 ||
-            setresuid(tree.attacker, tree.attacker, tree.attacker) != 0) {
+        if (setresgid(uid, uid, uid) != 0 || setresuid(uid, uid, uid) != 0) {
             _exit(1);
         }
-        umask(0);  // mode 0666, as the package creates it: every user may lock it
-        const int fd = open((tree.dir / "tmp/orvalen/printer/overlay.lock").c_str(), O_RDWR | O_CREAT, 0666);
+        umask(0);
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT, mode);
         if (fd < 0 || lockf(fd, F_LOCK, 0) != 0 || write(ready[1], "L", 1) != 1) {
             _exit(1);
         }
@@ -421,22 +423,144 @@ TEST(OverlayAdoptionAttack, ALockHeldByAnotherProcessSkipsTheAdoptionPromptly)
     }
     close(ready[1]);
     char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1) << "the holder took the lock";
+    const bool locked = holder > 0 && read(ready[0], &c, 1) == 1;
     close(ready[0]);
+    if (holder > 0 && !locked) {
+        waitpid(holder, nullptr, 0);
+    }
+    return locked ? holder : -1;
+}
 
+void StopHolder(pid_t holder)
+{
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+}
+
+// The shared lock in the temporary tree ("/tmp/orvalen/printer/overlay.lock") was one every user
+// could make first with mode 0600 or hold: every other user's files were then never adopted. The
+// lock is the user's own now; whatever another account does with the old one keeps nothing out.
+TEST(OverlayAdoptionAttack, NoLockAnotherUserMakesOrHoldsKeepsTheFilesOut)
+{
+    struct Case {
+        const char* what;
+        mode_t mode;
+    };
+    for (const Case& c : {Case{"made first, closed to others", 0600}, Case{"made open to all and held", 0666}}) {
+        SCOPED_TRACE(c.what);
+        TwoUserTree tree;
+        tree.MakeSharedLevels();
+        tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0700, tree.victim);
+        const std::string file = tree.PutFile("tmp/orvalen/printer/overlay/victim/form.ovl", "form", 0644, tree.victim);
+        const pid_t holder = HoldLock(tree.dir / "tmp/orvalen/printer/overlay.lock", tree.attacker, c.mode);
+        ASSERT_GT(holder, 0) << "the attacker took the old lock";
+
+        const int moved = tree.AdoptAsVictim();
+        StopHolder(holder);
+        EXPECT_EQ(moved, 1);
+        EXPECT_EQ(orvtest::ReadWholeFile(tree.Target() + "/form.ovl"), "form");
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
+// The user's own lock is in the user's conf directory, which only the user (and root) may write:
+// another account can neither make it first nor open it to hold it.
+TEST(OverlayAdoptionAttack, AnotherUserCanNeitherMakeNorHoldTheUsersLock)
+{
+    TwoUserTree tree;
+    const std::string lock = tree.dir / "usr/local/share/orvalen/printer/conf/victim/overlay.lock";
+    EXPECT_FALSE(tree.AsAttacker([&] { return open(lock.c_str(), O_RDWR | O_CREAT, 0666) >= 0; }))
+        << "nobody else may make the lock";
+
+    tree.MakeSharedLevels();
+    tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0700, tree.victim);
+    tree.PutFile("tmp/orvalen/printer/overlay/victim/form.ovl", "form", 0644, tree.victim);
+    EXPECT_EQ(tree.AdoptAsVictim(), 1);
+    EXPECT_EQ(ModeOf(lock), 0600u);
+    EXPECT_FALSE(tree.AsAttacker([&] {
+        const int fd = open(lock.c_str(), O_RDWR);
+        return fd >= 0 && lockf(fd, F_TLOCK, 0) == 0;
+    })) << "nobody else may hold it";
+    // Nor hold a read lock, which needs only read access: the start that closes the user's files to
+    // all but the print system leaves the lock to the user alone.
+    ASSERT_EQ(orvtest::RunAs(tree.victim, tree.victim, [] { return MakeConfDirs() ? 0 : 1; }), 0);
+    EXPECT_EQ(ModeOf(lock), 0600u);
+    EXPECT_LT(getxattr(lock.c_str(), "system.posix_acl_access", nullptr, 0), 0);
+    EXPECT_FALSE(tree.AsAttacker([&] {
+        const int fd = open(lock.c_str(), O_RDONLY);
+        struct flock shared {};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        return fd >= 0 && fcntl(fd, F_SETLK, &shared) == 0;
+    })) << "nobody else may take a read lock";
+
+    // A lock the victim once left open to all (or made by hand) is closed before it is used.
+    ASSERT_EQ(chmod(lock.c_str(), 0666), 0);
+    tree.PutFile("tmp/orvalen/printer/overlay/victim/again.ovl", "again", 0644, tree.victim);
+    EXPECT_EQ(tree.AdoptAsVictim(), 1);
+    EXPECT_EQ(ModeOf(lock), 0600u);
+}
+
+// A lock held by another process of the user's (the producer at work) skips the adoption after
+// about a second and says so; the files wait for the next start.
+TEST(OverlayAdoptionAttack, TheUsersLockHeldSkipsTheAdoptionPromptlyAndSaysSo)
+{
+    TwoUserTree tree;
+    tree.MakeSharedLevels();
+    tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0700, tree.victim);
+    const std::string file = tree.PutFile("tmp/orvalen/printer/overlay/victim/form.ovl", "form", 0644, tree.victim);
+    const std::string lock = tree.dir / "usr/local/share/orvalen/printer/conf/victim/overlay.lock";
+    const pid_t holder = HoldLock(lock, tree.victim, 0600);
+    ASSERT_GT(holder, 0) << "the victim's other process took the lock";
+
+    orvtest::StderrCapture capture;
     const auto start = std::chrono::steady_clock::now();
     const int moved = tree.AdoptAsVictim();
     const auto waited = std::chrono::steady_clock::now() - start;
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    const std::string said = capture.Take();
+    StopHolder(holder);
 
     EXPECT_EQ(moved, 0);
-    EXPECT_LT(waited, std::chrono::seconds(3)) << "the program would not start while another user holds the lock";
+    EXPECT_LT(waited, std::chrono::seconds(3)) << "the program would not start while the lock is held";
+    EXPECT_NE(said.find("were not adopted: another process holds the lock " + lock), std::string::npos) << said;
     EXPECT_TRUE(fs::exists(file)) << "the file waits for the next start";
     EXPECT_FALSE(fs::exists(tree.Target() + "/form.ovl"));
 
     EXPECT_EQ(tree.AdoptAsVictim(), 1) << "the next start, with the lock free, takes it";
     EXPECT_EQ(orvtest::ReadWholeFile(tree.Target() + "/form.ovl"), "form");
+}
+
+// Files are waiting but are not taken: standard error names the reason. With nothing waiting
+// (no directory of the user's in the temporary tree), nothing is said.
+TEST(OverlayAdoptionAttack, ASkippedAdoptionIsLogged)
+{
+    {
+        TwoUserTree tree;
+        tree.MakeSharedLevels();
+        orvtest::StderrCapture capture;
+        EXPECT_EQ(tree.AdoptAsVictim(), 0);
+        EXPECT_EQ(capture.Take(), "");
+    }
+    {
+        TwoUserTree tree;
+        tree.MakeSharedLevels();
+        // The attacker made the victim's temporary directory first.
+        tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0755, tree.attacker);
+        orvtest::StderrCapture capture;
+        EXPECT_EQ(tree.AdoptAsVictim(), 0);
+        const std::string said = capture.Take();
+        EXPECT_NE(said.find("overlay/victim were not adopted: cannot use"), std::string::npos) << said;
+    }
+    {
+        TwoUserTree tree;
+        tree.MakeSharedLevels();
+        tree.MakeDir("tmp/orvalen/printer/overlay/victim", 0700, tree.victim);
+        fs::remove_all(tree.Target());  // no conf overlay directory
+        orvtest::StderrCapture capture;
+        EXPECT_EQ(tree.AdoptAsVictim(), 0);
+        const std::string said = capture.Take();
+        EXPECT_NE(said.find("cannot use " + tree.Target()), std::string::npos) << said;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/dialog/DevmodeFile.h"
 
 #include "core/util/PrintSystemRead.h"
+#include "core/util/UserConfDir.h"
 #include "support/RunAs.h"
 #include "support/ScratchDir.h"
 #include "support/WholeFile.h"
@@ -404,7 +405,7 @@ TEST_F(DevmodeFileTest, SettingsPlantedByAnotherUserAreRefused)
     ASSERT_EQ(chown(UserDir(user).c_str(), kStranger, kStranger), 0);
     ASSERT_EQ(chmod(UserDir(user).c_str(), 0777), 0);
     EXPECT_EQ(dwWriteDevmodeFile("root", kQueue, &stored), 0u) << "root's own directory is made";
-    EXPECT_EQ(ModeOf(UserDir("root")), 0755u);
+    EXPECT_EQ(ModeOf(UserDir("root")), kUserConfDirMode);
     ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
     const long rc = SaveInChildAs(user, kNobody, stored);
     EXPECT_EQ(rc, 2) << "the planted directory is refused";
@@ -483,7 +484,7 @@ TEST_F(DevmodeSecretsTest, OnlyTheOwnerAndThePrintSystemReadTheFileWhateverTheUm
     for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}}) {
         SCOPED_TRACE("umask " + std::to_string(mask));
         ASSERT_EQ(SaveAsUser(mask), 0);
-        EXPECT_EQ(ModeOf(UserDir("nobody")), 0755u) << "the print system must enter it, nobody else write";
+        EXPECT_EQ(ModeOf(UserDir("nobody")), kUserConfDirMode) << "the print system must pass through it, nobody else";
         EXPECT_EQ(ModeOf(FilePath("nobody")), 0640u);
         EXPECT_GT(getxattr(FilePath("nobody").c_str(), "system.posix_acl_access", nullptr, 0), 0)
             << "the print system's user is let in by an access-list entry";

@@ -204,6 +204,73 @@ TEST(LockFile, TryingGivesUpPromptlyWhileAnotherProcessHoldsTheLock)
     CloseLockFile(fd);
 }
 
+// The user's own lock: made 0600 in a directory of the user's that nobody else may write to; a
+// directory others may write to, a link, anything but a regular file or a file of another owner is
+// refused, and an existing file of the user's is closed to others before it is locked.
+TEST(LockFile, AUsersOwnLockIsMadeOnlyWhereNoOtherAccountCanMakeOrHoldIt)
+{
+    orvtest::ScratchDir dir;
+    ASSERT_EQ(mkdir((dir / "own").c_str(), 0700), 0);
+    const std::string secret = dir.WriteFile("secret", "precious");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(secret.c_str(), (dir / "own/link.lock").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "own/fifo.lock").c_str(), 0600), 0);
+    const std::string open = dir.WriteFile("own/open.lock", "");
+    ASSERT_EQ(chmod(open.c_str(), 0666), 0);
+    const std::string readable = dir.WriteFile("own/readable.lock", "");
+    ASSERT_EQ(chmod(readable.c_str(), 0644), 0);
+    struct Case {
+        const char* what;
+        const char* dirName;
+        mode_t dirMode;
+        const char* name;
+        int expectedErrno;  // 0: locked
+    };
+    const Case cases[] = {
+        {"a new lock", "own", 0700, "overlay.lock", 0},
+        {"an own lock left open to all", "own", 0755, "open.lock", 0},
+        {"an own lock readable by others (a read lock blocks)", "own", 0700, "readable.lock", 0},
+        {"a directory the group may write to", "own", 0770, "overlay.lock", EPERM},
+        {"a directory all may write to, sticky", "own", 01777, "overlay.lock", EPERM},
+        {"a link", "own", 0700, "link.lock", ELOOP},
+        {"a FIFO", "own", 0700, "fifo.lock", EINVAL},
+        {"a name with a slash", "own", 0700, "../secret", EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(chmod((dir / c.dirName).c_str(), c.dirMode), 0);
+        const int dirFd = ::open((dir / c.dirName).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(dirFd, 0);
+        errno = 0;
+        const int fd = TryOpenOwnLockFileAt(dirFd, c.name);
+        const int err = errno;
+        close(dirFd);
+        if (c.expectedErrno == 0) {
+            EXPECT_GE(fd, 0);
+            EXPECT_EQ(ModeOf(dir / (std::string(c.dirName) + "/" + c.name)), 0600u);
+        } else {
+            EXPECT_EQ(fd, -1);
+            EXPECT_EQ(err, c.expectedErrno);
+        }
+        CloseLockFile(fd);
+    }
+    EXPECT_EQ(orvtest::ReadWholeFile(secret), "precious");
+    EXPECT_EQ(ModeOf(secret), 0600u) << "nothing was done through the link";
+
+    // A file another account made there (possible only for root, or while the directory was open)
+    // is not the user's lock.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod((dir / "own").c_str(), 0700), 0);
+        const std::string foreign = dir.WriteFile("own/foreign.lock", "");
+        ASSERT_EQ(chown(foreign.c_str(), 12345, 12345), 0);
+        const int dirFd = ::open((dir / "own").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        errno = 0;
+        EXPECT_EQ(TryOpenOwnLockFileAt(dirFd, "foreign.lock"), -1);
+        EXPECT_EQ(errno, EPERM);
+        close(dirFd);
+    }
+}
+
 TEST(LockFile, NullPathAndNegativeDescriptorAreHarmless)
 {
     errno = 0;
