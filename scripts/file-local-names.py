@@ -27,7 +27,7 @@ import re
 import sys
 
 UNIT_INCLUDE = re.compile(r'^#include "(.*)"$', re.M)
-TOKEN = re.compile(r"[A-Za-z_][A-Za-z0-9_]*|::|\.\.\.|->|[0-9][0-9A-Za-z_.']*|\S")
+TOKEN = re.compile(r"[A-Za-z_][A-Za-z0-9_]*|::|\.\.\.|->|\"\"|[0-9][0-9A-Za-z_.']*|\S")
 MACRO_NAME = re.compile(r"^[A-Z][A-Z0-9_]*$")
 IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 CLASS_KEYS = {"class", "struct", "union", "enum"}

@@ -17,12 +17,15 @@ demo=$build/demo
 document=$here/tests/e2e/docs/colour-pages.ps
 queue=demo
 
-echo "The demo prints $document on the sample colour queue (GC7350) of a private CUPS scheduler"
-echo "and pictures the printed pages and the settings program. It installs the Debian packages the"
-echo "project needs (when missing), then builds the package with its tests in $build: the first"
-echo "build takes about 15 minutes on two cores, later ones only rebuild what changed."
-echo "Its outputs will be in $demo: page-stream.prn (the printer's bytes), page-NNN.png (each printed"
-echo "page) and printer-setup.png (the settings program with the queue loaded)."
+echo "The demo prints the sample colour document on a GC7350 queue of a private CUPS scheduler and"
+echo "pictures the printed pages and the settings program. First it installs the Debian packages the"
+echo "project needs (when missing) and builds the package with its tests, into"
+echo "  $build"
+echo "which takes about 15 minutes on two cores the first time (later runs rebuild what changed)."
+echo "Its outputs will be in"
+echo "  $demo"
+echo "page-stream.prn (the printer's bytes), page-NNN.png (each printed page) and printer-setup.png"
+echo "(the settings program with the queue loaded)."
 
 # cupsd, started as root, runs the filters as the print system's user (lp): the package installed
 # under the build tree must be reachable by that user, which a checkout in a private directory

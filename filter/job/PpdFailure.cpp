@@ -47,19 +47,28 @@ void LogPpdFileFailure(const tagCUPSFUNC* pCups, const char* pszPath, int err)
 void LogQueuePpdFailure(const tagCUPSFUNC* pCups, const char* pszQueue)
 {
     const auto server = BoundEntry<const char* (*)()>(pCups, "cupsServer");
+    const auto port = BoundEntry<int (*)()>(pCups, "ippPort");
     const auto lastError = BoundEntry<ipp_status_t (*)()>(pCups, "cupsLastError");
     const auto lastErrorString = BoundEntry<const char* (*)()>(pCups, "cupsLastErrorString");
     const char* pszServer = server != nullptr ? server() : nullptr;
-    if (pszServer == nullptr) {
-        pszServer = "(unknown)";
+    std::string where = pszServer != nullptr ? pszServer : "(unknown)";
+    // A scheduler reached over the network is named with its port; a local socket by its path.
+    if (pszServer != nullptr && pszServer[0] != '/' && std::strchr(pszServer, ':') == nullptr && port != nullptr) {
+        where += ":" + std::to_string(port());
     }
-    if (lastError != nullptr && lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE) {
+    const char* pszQueueName = pszQueue != nullptr ? pszQueue : "";
+    const ipp_status_t status = lastError != nullptr ? lastError() : IPP_STATUS_ERROR_INTERNAL;
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) {
         // The scheduler handed a copy over, and the copy did not open.
         LogMessage(LOG_ERROR, "ERROR: Cannot open the PPD file of queue %s from the scheduler at %s: %s\n",
-                   pszQueue != nullptr ? pszQueue : "", pszServer, PpdOpenReason(pCups, 0).c_str());
+                   pszQueueName, where.c_str(), PpdOpenReason(pCups, 0).c_str());
         return;
     }
     const char* pszAnswer = lastErrorString != nullptr ? lastErrorString() : nullptr;
-    LogMessage(LOG_ERROR, "ERROR: Cannot get the PPD file of queue %s from the scheduler at %s: %s\n",
-               pszQueue != nullptr ? pszQueue : "", pszServer, pszAnswer != nullptr ? pszAnswer : "no answer");
+    std::string why = pszAnswer != nullptr ? pszAnswer : "no reason given";
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+        why = "it does not answer (" + why + ")";
+    }
+    LogMessage(LOG_ERROR, "ERROR: Cannot get the PPD file of queue %s from the scheduler at %s: %s\n", pszQueueName,
+               where.c_str(), why.c_str());
 }

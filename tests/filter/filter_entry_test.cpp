@@ -163,10 +163,10 @@ TEST_F(FilterEntry, WithoutThePpdVariableTheQueuePpdIsAskedOfTheScheduler)
     EXPECT_EQ(run.iStatus, 1);
     const std::vector<std::string> errors = LogLinesAt(run.stderrText, "ERROR: ");
     ASSERT_EQ(errors.size(), 2u) << run.stderrText;
-    EXPECT_EQ(
-        errors[0].rfind("ERROR: Cannot get the PPD file of queue office from the scheduler at " + socket + ": ", 0), 0u)
-        << run.stderrText;
-    EXPECT_GT(errors[0].size(), errors[0].rfind(": ") + 2) << "with the reason";
+    const std::string named =
+        "ERROR: Cannot get the PPD file of queue office from the scheduler at " + socket + ": it does not answer (";
+    EXPECT_EQ(errors[0].rfind(named, 0), 0u) << run.stderrText;
+    EXPECT_EQ(errors[0].back(), ')') << "with libcups's reason";
     EXPECT_EQ(errors[1], "ERROR in InitCupsOptions");
 }
 
