@@ -21,7 +21,7 @@ echo "The demo prints the sample colour document on a GC7350 queue of a private 
 echo "pictures the printed pages and the settings program. First it installs the Debian packages the"
 echo "project needs (when missing) and builds the package with its tests, into"
 echo "  $build"
-echo "which takes about 15 minutes on two cores the first time (later runs rebuild what changed)."
+echo "which takes about 5 minutes on two cores the first time (later runs rebuild what changed)."
 echo "Its outputs will be in"
 echo "  $demo"
 echo "page-stream.prn (the printer's bytes), page-NNN.png (each printed page) and printer-setup.png"
