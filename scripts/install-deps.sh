@@ -16,6 +16,7 @@ packages=(
   lld
   libgtk2.0-dev xvfb xauth
   valgrind
+  python3
 )
 
 missing=()

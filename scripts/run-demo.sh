@@ -5,8 +5,11 @@
 # and a PNG picture of each printed page written beside it.
 #
 # Everything goes under build/demo/: root/ (the package installed as on a user's machine),
-# cupsd/ (the private scheduler), page-stream.prn (what the printer would receive) and
-# page-NNN.png (what it would print). Nothing outside the build tree is touched.
+# page-stream.prn (what the printer would receive), page-NNN.png (what it would print) and
+# printer-setup.png. The private scheduler runs in a directory of its own under /tmp, removed at
+# the end (its log is kept as build/demo/cupsd-error_log): a Unix socket's path is limited to about
+# a hundred characters, which a checkout's own path can use up. Nothing else outside the build tree
+# is touched.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build
@@ -14,6 +17,28 @@ demo=$build/demo
 document=$here/tests/e2e/docs/colour-pages.ps
 queue=demo
 
+echo "The demo prints the sample colour document on a GC7350 queue of a private CUPS scheduler and"
+echo "pictures the printed pages and the settings program. First it installs the Debian packages the"
+echo "project needs (when missing) and builds the package with its tests, into"
+echo "  $build"
+echo "which takes about 5 minutes on two cores the first time (later runs rebuild what changed)."
+echo "Its outputs will be in"
+echo "  $demo"
+echo "page-stream.prn (the printer's bytes), page-NNN.png (each printed page) and printer-setup.png"
+echo "(the settings program with the queue loaded)."
+
+# cupsd, started as root, runs the filters as the print system's user (lp): the package installed
+# under the build tree must be reachable by that user, which a checkout in a private directory
+# (root's home, a mktemp -d directory) is not. Said now rather than after the build.
+if [ "$(id -u)" -eq 0 ] && id lp > /dev/null 2>&1 && command -v setpriv > /dev/null 2>&1; then
+  if ! setpriv --reuid=lp --regid=lp --clear-groups test -x "$here"; then
+    echo "NOT DONE: the print system's user (lp) cannot reach $here: the scheduler could not run the" >&2
+    echo "filter from it. Clone the project where every user may enter (e.g. under /opt or /srv)." >&2
+    exit 1
+  fi
+fi
+
+echo "Checking the packages the project needs, then building..."
 bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh" "$build"
 echo "Built. The programs are in $build."
@@ -35,9 +60,15 @@ if [ ! -x "$demo/root$filterdir/gdi-filter" ]; then
   exit 0
 fi
 
-cupsd_dir=$demo/cupsd
+# The scheduler's directory, with its socket, where the path is short whatever the checkout's is.
+cupsd_dir=$(mktemp -d /tmp/orv-demo.XXXXXX)
+stop_cupsd() {
+  bash "$here/scripts/private-cupsd.sh" stop "$cupsd_dir"
+  cp "$cupsd_dir/log/error_log" "$demo/cupsd-error_log" 2> /dev/null || true
+  rm -rf "$cupsd_dir"
+}
+trap stop_cupsd EXIT
 bash "$here/scripts/private-cupsd.sh" start "$cupsd_dir" "$demo/root" "$filterdir" > /dev/null
-trap 'bash "$here/scripts/private-cupsd.sh" stop "$cupsd_dir"' EXIT
 export CUPS_SERVER=$cupsd_dir/cups.sock
 stream=$demo/page-stream.prn
 lpadmin -p "$queue" -E -v "file://$stream" -P "$demo/root$ppddir/GC7350.ppd" 2> /dev/null

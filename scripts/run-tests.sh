@@ -30,6 +30,10 @@ phase "dependencies" bash "$here/scripts/install-deps.sh"
 source "$here/scripts/linker-args.sh"
 # The sources keep one layout; a change that leaves a file unformatted fails here, before any build.
 phase "format check" bash "$here/scripts/check-format.sh"
+# Two file-local functions of one name in two sources of a target meet as overloads in a unity
+# unit, silently: a scan of the units a scratch configure makes (seconds) fails here, before any
+# build, instead of a second, non-unity build.
+phase "unity names check" bash "$here/scripts/check-unity-names.sh"
 
 # CI reads no debugger information: line tables only (-g1), enough for a readable valgrind or crash
 # report, at a fraction of the full debug information's compile, link and disk cost. The build

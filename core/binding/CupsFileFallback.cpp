@@ -22,7 +22,7 @@ using orv::FallbackFile;
 
 namespace {
 
-FallbackFile* State(cups_file_t* fp)
+FallbackFile* FileState(cups_file_t* fp)
 {
     return reinterpret_cast<FallbackFile*>(fp);
 }
@@ -176,9 +176,9 @@ cups_file_t* my_cupsFileStdin(void)
     static FallbackFile* const stdinFile = [] {
         cups_file_t* fp = orv::NewFallbackFile(0, 'r');
         if (fp != nullptr) {
-            State(fp)->isStdin = true;
+            FileState(fp)->isStdin = true;
         }
-        return State(fp);
+        return FileState(fp);
     }();
     return Handle(stdinFile);
 }
@@ -188,7 +188,7 @@ int my_cupsFileClose(cups_file_t* fp)
     if (fp == nullptr) {
         return -1;
     }
-    FallbackFile* file = State(fp);
+    FallbackFile* file = FileState(fp);
     if (file->isStdin) {
         return 0;
     }
@@ -200,10 +200,10 @@ int my_cupsFileClose(cups_file_t* fp)
 size_t my_cupsFileGetLine(cups_file_t* fp, char* buf, size_t buflen)
 {
     // Room is kept for a CR LF pair and the terminator.
-    if (fp == nullptr || buf == nullptr || buflen < 3 || State(fp)->mode != 'r') {
+    if (fp == nullptr || buf == nullptr || buflen < 3 || FileState(fp)->mode != 'r') {
         return 0;
     }
-    FallbackFile& file = *State(fp);
+    FallbackFile& file = *FileState(fp);
     char* out = buf;
     char* const end = buf + buflen - 2;
     while (out < end) {
@@ -233,13 +233,13 @@ size_t my_cupsFileGetLine(cups_file_t* fp, char* buf, size_t buflen)
 
 ssize_t my_cupsFileRead(cups_file_t* fp, char* buf, size_t bytes)
 {
-    if (fp == nullptr || buf == nullptr || State(fp)->mode != 'r') {
+    if (fp == nullptr || buf == nullptr || FileState(fp)->mode != 'r') {
         return -1;
     }
     if (bytes == 0) {
         return 0;
     }
-    FallbackFile& file = *State(fp);
+    FallbackFile& file = *FileState(fp);
     size_t total = 0;
     while (total < bytes) {
         if (!Buffered(file) && Fill(file) <= 0) {
@@ -259,13 +259,13 @@ ssize_t my_cupsFileRead(cups_file_t* fp, char* buf, size_t bytes)
 
 ssize_t my_cupsFileWrite(cups_file_t* fp, const char* buf, size_t bytes)
 {
-    if (fp == nullptr || buf == nullptr || State(fp)->mode != 'w') {
+    if (fp == nullptr || buf == nullptr || FileState(fp)->mode != 'w') {
         return -1;
     }
     if (bytes == 0) {
         return 0;
     }
-    FallbackFile& file = *State(fp);
+    FallbackFile& file = *FileState(fp);
     if (int err = WriteAll(file.fd, buf, bytes); err != 0) {
         errno = err;
         return -1;
@@ -276,15 +276,15 @@ ssize_t my_cupsFileWrite(cups_file_t* fp, const char* buf, size_t bytes)
 
 off_t my_cupsFileTell(cups_file_t* fp)
 {
-    return fp != nullptr ? State(fp)->pos : 0;
+    return fp != nullptr ? FileState(fp)->pos : 0;
 }
 
 off_t my_cupsFileSeek(cups_file_t* fp, off_t pos)
 {
-    if (fp == nullptr || pos < 0 || State(fp)->mode != 'r') {
+    if (fp == nullptr || pos < 0 || FileState(fp)->mode != 'r') {
         return -1;
     }
-    FallbackFile& file = *State(fp);
+    FallbackFile& file = *FileState(fp);
     file.eof = false;
     // Inside what is buffered: move within the buffer (this also works on pipes).
     if (file.bufLen > 0 && pos >= file.bufStart && pos < file.bufStart + static_cast<off_t>(file.bufLen)) {
@@ -303,10 +303,10 @@ off_t my_cupsFileSeek(cups_file_t* fp, off_t pos)
 
 off_t my_cupsFileRewind(cups_file_t* fp)
 {
-    if (fp == nullptr || State(fp)->mode != 'r') {
+    if (fp == nullptr || FileState(fp)->mode != 'r') {
         return -1;
     }
-    FallbackFile& file = *State(fp);
+    FallbackFile& file = *FileState(fp);
     if (lseek(file.fd, 0, SEEK_SET) < 0) {
         return -1;
     }

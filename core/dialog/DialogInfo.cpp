@@ -28,7 +28,7 @@ constexpr SHORT kItemDuplex = 22;
 constexpr SHORT kItemSort = 9;
 constexpr DWORD kCustomSizeFields = 0x4 | 0x8;  // dmPaperLength, dmPaperWidth
 
-bool HasValidSizes(const DRVDEVMODE* pdm)
+bool HasRecordSizes(const DRVDEVMODE* pdm)
 {
     return pdm->dm.dmSize == kDevmodePublicSize && pdm->dm.dmDriverExtra == kDevmodePrivateSize;
 }
@@ -91,7 +91,7 @@ tagDIALOGINFO* pCreateDialogInfo(const tagOPENDIALOGINFO* pRequest)
     // nothing of it may reach the working settings. A merge that fails on a record of the right
     // sizes (no memory) fails the open rather than silently dropping the user's settings.
     DRVDEVMODE input;
-    memcpy(&input, HasValidSizes(pRequest->pdmSource) ? pRequest->pdmSource : &p->dmDefault, sizeof input);
+    memcpy(&input, HasRecordSizes(pRequest->pdmSource) ? pRequest->pdmSource : &p->dmDefault, sizeof input);
     memcpy(&p->psdm, &input, sizeof input);
     if (uiMergeModelDevmode(p->mh.pSpcData, &input, &p->psdm, REVISE_MODE_REVISE) != ERROR_SUCCESS)
         return nullptr;

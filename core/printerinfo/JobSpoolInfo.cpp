@@ -22,7 +22,7 @@ SHORT LowLength(DWORD dwWord)
     return static_cast<SHORT>(dwWord & 0xFFFF);
 }
 
-void CopyText(char (&dst)[32], const char (&src)[32])
+void CopyWholeText(char (&dst)[32], const char (&src)[32])
 {
     std::memcpy(dst, src, sizeof dst);
     dst[sizeof dst - 1] = '\0';
@@ -51,8 +51,8 @@ WORD GetJobSpoolInfo(const tagMODELHANDLE* pHandle, SHORT sJobKind, tagJOBSPOOLI
             pInfo->dwCharMask2 = limits->dwMask2;
             CPrinterInfo textsInfo(pHandle, capId, 0, 3);
             if (const tagJOBKINDTEXTS* texts = textsInfo.First<tagJOBKINDTEXTS>()) {
-                CopyText(pInfo->szText1, texts->szText1);
-                CopyText(pInfo->szText2, texts->szText2);
+                CopyWholeText(pInfo->szText1, texts->szText1);
+                CopyWholeText(pInfo->szText2, texts->szText2);
             }
         }
     }

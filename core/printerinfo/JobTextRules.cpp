@@ -13,7 +13,7 @@ constexpr long kDefaultDeptLength = 8;
 // One fixed record of the model (item 0) copied into a zeroed T: a shorter answer leaves the rest
 // zero. False when the model lacks it.
 template <typename T>
-bool ReadRecord(const tagMODELHANDLE* pHandle, SHORT sCap, LONG lView, T* pRecord)
+bool ReadModelRecord(const tagMODELHANDLE* pHandle, SHORT sCap, LONG lView, T* pRecord)
 {
     const ModelAnswer answer(pHandle != nullptr ? pHandle->pSpcData : nullptr, sCap, 0, lView);
     *pRecord = answer.Record<T>();
@@ -33,7 +33,7 @@ tagENTRYTEXTRULE BoundByField(tagENTRYTEXTRULE rule, size_t cbField)
 tagENTRYTEXTRULE GetDeptCodeRule(const tagMODELHANDLE* pHandle, size_t cbField)
 {
     tagDEPTCODERULE record;
-    tagENTRYTEXTRULE rule = ReadRecord(pHandle, SPCID_DEPTCODE, 2, &record)
+    tagENTRYTEXTRULE rule = ReadModelRecord(pHandle, SPCID_DEPTCODE, 2, &record)
                                 ? MakeEntryTextRule(record.dwFilter, static_cast<long>(record.dwMaxLength & 0x7FFFFFFF),
                                                     record.szExtra, sizeof record.szExtra)
                                 : MakeEntryTextRule(kDefaultDeptFilter, kDefaultDeptLength, nullptr, 0);
@@ -43,7 +43,7 @@ tagENTRYTEXTRULE GetDeptCodeRule(const tagMODELHANDLE* pHandle, size_t cbField)
 tagENTRYTEXTRULE GetSecureJobNameRule(const tagMODELHANDLE* pHandle, size_t cbField, bool* pbOffered)
 {
     tagSECUREPRINTRULE record;
-    const bool present = ReadRecord(pHandle, SPCID_SECUREPRINT, 1, &record);
+    const bool present = ReadModelRecord(pHandle, SPCID_SECUREPRINT, 1, &record);
     if (pbOffered != nullptr) {
         *pbOffered = present && (record.dwFlags & 0x1) != 0;
     }

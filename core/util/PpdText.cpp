@@ -34,7 +34,7 @@ private:
     int m_fd;
 };
 
-bool WriteAll(int fd, const std::string& text)
+bool WriteText(int fd, const std::string& text)
 {
     size_t done = 0;
     while (done < text.size()) {
@@ -109,7 +109,7 @@ bool ReplacePpdText(const char* path, const std::string& text, mode_t mode)
     if (fd.get() < 0) {
         return false;
     }
-    bool ok = fchmod(fd.get(), mode & 07777) == 0 && WriteAll(fd.get(), text) && fsync(fd.get()) == 0;
+    bool ok = fchmod(fd.get(), mode & 07777) == 0 && WriteText(fd.get(), text) && fsync(fd.get()) == 0;
     ok = fd.Close() && ok;
     if (ok && rename(temporary.c_str(), path) == 0) {
         return true;

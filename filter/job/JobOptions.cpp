@@ -6,6 +6,7 @@
 #include "core/util/SafeName.h"
 #include "filter/log/FilterLog.h"
 #include "filter/job/JobSettings.h"
+#include "filter/job/PpdFailure.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -16,13 +17,23 @@ namespace {
 
 // The queue's PPD. CUPS hands every filter the queue's PPD file in PPD; that file is the
 // scheduler's and stays. Without it the scheduler is asked for a copy, which is removed once read.
+// When neither opens, the log says which file or which queue and scheduler failed, and why.
 ppd_file_t* OpenJobPpd(tagJOBINFO* pJob)
 {
     const char* pszPpd = getenv("PPD");
     if (pszPpd != nullptr && pszPpd[0] != '\0') {
-        return OpenMarkedPpdFile(&pJob->cups, pszPpd, pJob->iOptionCount, pJob->pOptions);
+        errno = 0;
+        ppd_file_t* ppd = OpenMarkedPpdFile(&pJob->cups, pszPpd, pJob->iOptionCount, pJob->pOptions);
+        if (ppd == nullptr) {
+            LogPpdFileFailure(&pJob->cups, pszPpd, errno);
+        }
+        return ppd;
     }
-    return OpenQueuePpd(&pJob->cups, pJob->pszPrinter, pJob->iOptionCount, pJob->pOptions);
+    ppd_file_t* ppd = OpenQueuePpd(&pJob->cups, pJob->pszPrinter, pJob->iOptionCount, pJob->pOptions);
+    if (ppd == nullptr) {
+        LogQueuePpdFailure(&pJob->cups, pJob->pszPrinter);
+    }
+    return ppd;
 }
 
 // The model data file named by SPCFILE, its defaults in the settings record, then the job's

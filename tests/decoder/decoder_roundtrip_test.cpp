@@ -27,7 +27,7 @@ TestPage MakePage(unsigned width, unsigned height, std::vector<PlanePattern> pat
     return page;
 }
 
-DecodedStream Decode(const StreamBuilder& stream)
+DecodedStream DecodeBuilt(const StreamBuilder& stream)
 {
     return orvdecode::DecodeStream(stream.bytes().data(), stream.size());
 }
@@ -96,7 +96,7 @@ TEST_F(DecoderRoundTrip, PagesComeBackBitForBit)
         orvtest::AppendPageBlocks(stream, c.compressed ? compress() : nullptr, page, c.bandRows);
         stream.PageEnd(c.planes.size() == 1 ? 1 : 15).JobEnd();
 
-        const DecodedStream decoded = Decode(stream);
+        const DecodedStream decoded = DecodeBuilt(stream);
         ASSERT_TRUE(decoded.ok()) << orvdecode::FormatError(*decoded.error);
         ASSERT_EQ(decoded.pages.size(), 1u);
         ExpectSamePlanes(decoded.pages[0], page);
@@ -114,7 +114,7 @@ TEST_F(DecoderRoundTrip, BlocksArriveInPlaneOrderWithBandFlags)
     stream.JobStart().PageHeader(256, 300);
     orvtest::AppendPageBlocks(stream, compress(), page, 128);
     stream.PageEnd(15).JobEnd();
-    const DecodedStream decoded = Decode(stream);
+    const DecodedStream decoded = DecodeBuilt(stream);
     ASSERT_TRUE(decoded.ok()) << orvdecode::FormatError(*decoded.error);
 
     struct Expected {
@@ -156,7 +156,7 @@ TEST_F(DecoderRoundTrip, IncompressibleBandsBecomeSeveralBlocks)
     stream.JobStart().PageHeader(512, 256);
     orvtest::AppendPageBlocks(stream, compress(), page, 128);
     stream.PageEnd(1).JobEnd();
-    const DecodedStream decoded = Decode(stream);
+    const DecodedStream decoded = DecodeBuilt(stream);
     ASSERT_TRUE(decoded.ok()) << orvdecode::FormatError(*decoded.error);
     ExpectSamePlanes(decoded.pages[0], page);
 
@@ -185,7 +185,7 @@ TEST_F(DecoderRoundTrip, HandBuiltRawBlocksGiveTheirRows)
     stream.RasterBlock({0xF0, 0x10, 0x81, 0x80}, true, false, false, 2, 0);
     stream.RasterBlock({0xFF, 0xF0}, false, true, false, 1, 0);
     stream.PageEnd(1).JobEnd();
-    const DecodedStream decoded = Decode(stream);
+    const DecodedStream decoded = DecodeBuilt(stream);
     ASSERT_TRUE(decoded.ok()) << orvdecode::FormatError(*decoded.error);
     ASSERT_EQ(decoded.pages.size(), 1u);
     const std::vector<uint8_t> expected = {0xF0, 0x10, 0x81, 0x80, 0xFF, 0xF0};
@@ -198,7 +198,7 @@ TEST_F(DecoderRoundTrip, PaddingBitsOfRawRowsAreCleared)
     stream.JobStart().PageHeader(12, 1);
     stream.RasterBlock({0xAB, 0xCF}, false, true, false, 1, 0);
     stream.PageEnd(1).JobEnd();
-    const DecodedStream decoded = Decode(stream);
+    const DecodedStream decoded = DecodeBuilt(stream);
     ASSERT_TRUE(decoded.ok()) << orvdecode::FormatError(*decoded.error);
     EXPECT_EQ(*decoded.pages[0].planes[0], (std::vector<uint8_t>{0xAB, 0xC0}));
 }
@@ -216,7 +216,7 @@ TEST_F(DecoderRoundTrip, BandSplitIntoJbigAndRawBlocksDecodes)
     std::vector<uint8_t> rest(page.planes[0].begin() + 20 * rowBytes, page.planes[0].end());
     stream.RasterBlock(rest, false, true, false, 44, 0);
     stream.PageEnd(1).JobEnd();
-    const DecodedStream decoded = Decode(stream);
+    const DecodedStream decoded = DecodeBuilt(stream);
     ASSERT_TRUE(decoded.ok()) << orvdecode::FormatError(*decoded.error);
     ExpectSamePlanes(decoded.pages[0], page);
 }
@@ -235,7 +235,7 @@ TEST_F(DecoderRoundTrip, JobWithSeveralPagesKeepsEveryLineAndCommand)
     orvtest::AppendPageBlocks(stream, compress(), colour, 64);
     stream.PageEnd(15).JobEnd();
 
-    const DecodedStream decoded = Decode(stream);
+    const DecodedStream decoded = DecodeBuilt(stream);
     ASSERT_TRUE(decoded.ok()) << orvdecode::FormatError(*decoded.error);
     ASSERT_EQ(decoded.pages.size(), 2u);
     ExpectSamePlanes(decoded.pages[0], mono);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "core/InstallPaths.h"
@@ -47,11 +48,22 @@ SetupSession RunSetupAs(const PrivateScheduler& scheduler, const SetupUser& user
         std::fclose(made);
     }
     chmod(log.c_str(), 0666);
+    // The driving module as a copy in the scheduler's scratch tree: the user may not reach the
+    // build tree (a checkout in a private directory).
+    std::string module = ORV_SETUP_DRIVER_MODULE;
+    if (!module.empty()) {
+        const std::string copy = scheduler.ScratchPath("setup-driver/liborvsetupdriver.so");
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(copy).parent_path(), ec);
+        std::filesystem::copy_file(module, copy, std::filesystem::copy_options::skip_existing, ec);
+        chmod(copy.c_str(), 0755);
+        module = copy;
+    }
     std::vector<std::string> environment = scheduler.ClientEnvironment();
     environment.insert(environment.end(),
-                       {"ORVALEN_TEST_ROOT=" + scheduler.Root(), "DISPLAY=" + display,
-                        "GTK_MODULES=" ORV_SETUP_DRIVER_MODULE, "LANG=C", "LOGNAME=" + user.name, "USER=" + user.name,
-                        "HOME=" + user.home, "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
+                       {"ORVALEN_TEST_ROOT=" + scheduler.Root(), "DISPLAY=" + display, "GTK_MODULES=" + module,
+                        "LANG=C", "LOGNAME=" + user.name, "USER=" + user.name, "HOME=" + user.home,
+                        "ORV_SETUP_DRIVE=" + steps, "ORV_SETUP_DRIVE_LOG=" + log});
     if (!messageShots.empty()) {
         environment.push_back("ORV_SETUP_DRIVE_MESSAGE_SHOTS=" + messageShots);
     }

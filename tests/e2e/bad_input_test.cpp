@@ -3,6 +3,8 @@
 // partial stream that looks like a good job; the scheduler keeps running and the next job prints.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/InstallPaths.h"
@@ -143,6 +145,28 @@ INSTANTIATE_TEST_SUITE_P(, BadInput,
                                            BadCase{"MissingModelData", "gcnomodel", Outcome::Fails},
                                            BadCase{"DamagedSavedSettings", "gcdamaged", Outcome::Prints}),
                          [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// Run without the PPD variable for a queue the scheduler does not know, the filter names the queue
+// and the scheduler it asked before it gives up, not only that the job could not be set up.
+TEST(BadInputQueue, AQueueTheSchedulerDoesNotKnowIsNamedWithTheScheduler)
+{
+    std::string error;
+    PrivateScheduler* scheduler = Scheduler(&error);
+    ASSERT_NE(nullptr, scheduler) << error;
+    const std::string filter = scheduler->Root() + ORV_CUPS_FILTER_DIR "/gdi-filter";
+    if (access(filter.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "gdi-filter is not built";
+    }
+    std::vector<std::string> environment = scheduler->ClientEnvironment();
+    environment.insert(environment.end(), {"PRINTER=orvnosuchqueue", "PPD=", "ORVALEN_TEST_ROOT=" + scheduler->Root()});
+    const RunResult run = orve2e::Run({filter, "1", "alice", "title", "1", "", Document("probe.ps")}, environment);
+    EXPECT_EQ(1, run.status) << run.output;
+    const std::string named =
+        "ERROR: Cannot get the PPD file of queue orvnosuchqueue from the scheduler at " + scheduler->Socket() + ": ";
+    const size_t at = run.output.find(named);
+    ASSERT_NE(std::string::npos, at) << run.output;
+    EXPECT_LT(at, run.output.find("ERROR in InitCupsOptions")) << run.output;
+}
 
 }  // namespace
 }  // namespace orve2e

@@ -110,7 +110,7 @@ struct UserWorld {
     orvtest::LocalAccount account;
     SetupUser user;
     std::string drive;      // where the user's program writes what the driver reads out
-    std::string shots;      // screenshot directory in the build tree
+    std::string pictures;   // where the user's program writes its pictures
     std::string ppdBefore;  // the queue's PPD before the user saved
     std::string ppdAfter;
     SetupSession save;
@@ -178,7 +178,7 @@ std::string SaveSteps(const UserWorld& world)
 
 std::string RestartSteps(const UserWorld& world)
 {
-    const std::string shot = world.shots + "/" + KindName(world.kind) + "-restart-";
+    const std::string shot = world.pictures + "/" + KindName(world.kind) + "-restart-";
     return std::string("select=") + kQueue + ";wait=500;values=" + world.drive + "/values-after.txt" +
            ";combos=" + world.drive + "/combos-after.txt" + ";shot=" + shot + "basic.png" + ";tab=Output;shot=" + shot +
            "output.png;tab=Job Type;shot=" + shot + "jobtype.png" + ";tab=Quality;shot=" + shot +
@@ -214,27 +214,21 @@ void BuildWorld(UserWorld& world)
         !MakeUser(world)) {
         return;
     }
-    world.shots = std::string(ORV_BUILD_DIR) + "/tests/e2e/screenshots/user-world";
+    // The user's program writes its pictures and read-outs in the scheduler's scratch tree, which
+    // every account reaches (the build tree may sit in a private directory); the pictures are
+    // copied into the build tree afterwards.
+    world.pictures = world.scheduler->ScratchPath("pictures");
     world.drive = world.scheduler->ScratchPath("drive");
-    // The user's program writes its pictures and read-outs there.
-    for (const std::string& dir : {world.shots, world.drive}) {
+    for (const std::string& dir : {world.pictures, world.drive}) {
         fs::create_directories(dir);
         chmod(dir.c_str(), 01777);
-    }
-    // The pictures of an earlier run belong to its account, which this run's user may not
-    // replace in the sticky directory.
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(world.shots, ec)) {
-        if (entry.path().filename().string().rfind(std::string(KindName(world.kind)) + "-", 0) == 0) {
-            fs::remove(entry.path(), ec);
-        }
     }
     orvtest::ScopedXvfb xvfb;
     if (!xvfb.Start(&world.error)) {
         return;
     }
     world.ppdBefore = orvtest::ReadWholeFile(world.scheduler->QueuePpd(kQueue));
-    const std::string prefix = world.shots + "/" + KindName(world.kind);
+    const std::string prefix = world.pictures + "/" + KindName(world.kind);
     world.save = RunSetupAs(*world.scheduler, world.user, xvfb.Display(), SaveSteps(world), "save.log",
                             prefix + "-save-message");
     world.before = orvtest::ReadWholeFile(world.drive + "/values-before.txt");
@@ -244,16 +238,20 @@ void BuildWorld(UserWorld& world)
     world.shown = orvtest::ReadWholeFile(world.drive + "/values-after.txt");
     world.colourShown = orvtest::ReadWholeFile(world.drive + "/values-colour.txt");
     world.paperRows = orvtest::ReadWholeFile(world.drive + "/combos-after.txt");
-    // The pictures stay in the build tree after the account is gone: root's from now on.
-    for (const auto& entry : fs::directory_iterator(world.shots, ec)) {
-        if (entry.path().filename().string().rfind(std::string(KindName(world.kind)) + "-", 0) == 0) {
-            lchown(entry.path().c_str(), 0, 0);
-        }
+    const std::string shots = std::string(ORV_BUILD_DIR) + "/tests/e2e/screenshots/user-world";
+    std::error_code ec;
+    fs::create_directories(shots, ec);
+    for (const auto& entry : fs::directory_iterator(world.pictures, ec)) {
+        fs::copy_file(entry.path(), shots + "/" + entry.path().filename().string(),
+                      fs::copy_options::overwrite_existing, ec);
     }
 
     // One job of the user, and the same document printed by a user who saved nothing: the
     // queue's defaults alone, the measure of what the saved record changed.
-    const std::string document = Document("colour-patch.ps");
+    // A copy that lp, run as each user, can read.
+    const std::string document = world.scheduler->ScratchPath("colour-patch.ps");
+    fs::copy_file(Document("colour-patch.ps"), document, fs::copy_options::overwrite_existing, ec);
+    chmod(document.c_str(), 0644);
     const int id = SubmitAs(*world.scheduler, world.user.name, world.user.home, document, &world.error);
     const int referenceId = SubmitAs(*world.scheduler, "nobody", "/nonexistent", document, &world.error);
     const std::string spool =

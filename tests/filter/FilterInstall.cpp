@@ -110,6 +110,13 @@ std::string FilterInstall::PpdVariant(const std::string& model, const char* pszD
     return m_root.WriteFile("ppd/variant" + std::to_string(++s_serial) + ".ppd", out);
 }
 
+void FilterInstall::CopyCompressLibrary() const
+{
+    const std::string lib = orv::InstalledPath(orv::kCompressLibDir) + "liborvjbig.so.1";
+    std::filesystem::remove(lib);
+    std::filesystem::copy_file(ORV_COMPRESS_LIB_PATH, lib);
+}
+
 bool FilterInstall::ModelDefaults(const char* pszModel, DRVDEVMODE* record) const
 {
     std::string dir = orv::InstalledPath(orv::kModelDataDir);

@@ -26,6 +26,10 @@ public:
     std::string PpdVariant(const std::string& model, const char* pszDrop, const char* pszFrom = nullptr,
                            const char* pszTo = nullptr) const;
 
+    // Puts a copy of the build's compression library in the scratch root in place of the link to
+    // it, for a job run as another account, which may not reach the build tree.
+    void CopyCompressLibrary() const;
+
     // The default settings record of an installed model ("GM4150"), as the settings defaults lay it
     // out; false when its compiled model cannot be read.
     bool ModelDefaults(const char* pszModel, DRVDEVMODE* record) const;

@@ -75,6 +75,8 @@ TEST_F(FilterEntry, ContextThatCannotBeBuiltFailsTheJobWithItsReason)
     std::string usage = "Usage: gdi-filter job user title copies options [filename]";
     std::string dataDir = orv::InstalledPath(orv::kModelDataDir);
     std::string missingInput = m_install.root() / "no-such.ps";
+    const std::string notPpd = m_install.root().WriteFile("ppd/empty.ppd", "not a PPD\n");
+    const std::string missingPpd = m_install.root() / "ppd/no-such.ppd";
     struct Case {
         const char* pszWhat;
         std::vector<std::string> args;
@@ -132,8 +134,13 @@ TEST_F(FilterEntry, ContextThatCannotBeBuiltFailsTheJobWithItsReason)
          {"Cannot load liborvjbig or liborvjbig version too old", "ERROR in InitCupsOptions"}},
         {"PPD that is no PPD",
          JobArgs(),
-         m_install.QueueEnv(m_install.root().WriteFile("ppd/empty.ppd", "not a PPD\n")),
-         {"ERROR in InitCupsOptions"}},
+         m_install.QueueEnv(notPpd),
+         {"ERROR: Cannot open PPD file(Missing asterisk in column 1 on line 1): " + notPpd,
+          "ERROR in InitCupsOptions"}},
+        {"PPD file missing",
+         JobArgs(),
+         m_install.QueueEnv(missingPpd),
+         {"ERROR: Cannot open PPD file(No such file or directory): " + missingPpd, "ERROR in InitCupsOptions"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -146,14 +153,21 @@ TEST_F(FilterEntry, ContextThatCannotBeBuiltFailsTheJobWithItsReason)
 
 TEST_F(FilterEntry, WithoutThePpdVariableTheQueuePpdIsAskedOfTheScheduler)
 {
-    // No scheduler listens on this socket: the queue's PPD cannot be fetched.
+    // No scheduler listens on this socket: the queue's PPD cannot be fetched, and the log names
+    // the queue and the scheduler that did not answer.
     std::map<std::string, std::string> env = m_install.QueueEnv("");
     env.erase("PPD");
-    env["CUPS_SERVER"] = m_install.root() / "no-scheduler.sock";
+    const std::string socket = m_install.root() / "no-scheduler.sock";
+    env["CUPS_SERVER"] = socket;
     FilterRun run = RunFilterProgram(JobArgs(), env);
     EXPECT_EQ(run.iStatus, 1);
-    EXPECT_EQ(LogLinesAt(run.stderrText, "ERROR: "), std::vector<std::string>{"ERROR in InitCupsOptions"})
-        << run.stderrText;
+    const std::vector<std::string> errors = LogLinesAt(run.stderrText, "ERROR: ");
+    ASSERT_EQ(errors.size(), 2u) << run.stderrText;
+    const std::string named =
+        "ERROR: Cannot get the PPD file of queue office from the scheduler at " + socket + ": it does not answer (";
+    EXPECT_EQ(errors[0].rfind(named, 0), 0u) << run.stderrText;
+    EXPECT_EQ(errors[0].back(), ')') << "with libcups's reason";
+    EXPECT_EQ(errors[1], "ERROR in InitCupsOptions");
 }
 
 // The model's default settings with secure print chosen, saved for alice's queue "office".

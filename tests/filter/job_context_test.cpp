@@ -321,12 +321,18 @@ TEST_F(JobContext, SavedSettingsThePrintSystemMayNotReadAreLogged)
     m_install.WriteSavedSettings("alice", "office", &saved, sizeof saved, 1);
     const std::string dir = orv::InstalledPath(orv::kConfDir) + "alice";
     ASSERT_EQ(chmod(m_install.root().path().c_str(), 0755), 0);
+    // The print system's account may not reach the checkout or its build tree (a clone in a
+    // private directory): the job reads copies in the scratch root.
+    const std::string ppd = m_install.PpdVariant("GM4150", nullptr);
+    m_install.CopyCompressLibrary();
     for (const mode_t mode : {mode_t{0755}, mode_t{0700}}) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(chmod(dir.c_str(), mode), 0);
         orvtest::StderrCapture err(m_install.root() / "err.txt");
         const int securePrint = orvtest::RunAs(lpUid, lpGid, [&] {
-            JobPtr job(Create("GM4150", "1", ""));
+            ScopedEnv printer("PRINTER", "office");
+            ScopedEnv queuePpd("PPD", ppd.c_str());
+            JobPtr job(CreateWith("1", ""));
             return job != nullptr ? static_cast<int>(job->dwSecurePrint) : 99;
         });
         const std::string log = err.Take();

@@ -190,7 +190,9 @@ TEST_F(InstallLayout, InstallingAgainKeepsTheTreeAndItsModes)
 #ifdef ORV_HAVE_GDI_FILTER
 // The programs a user's machine runs know only the system's locations: a test-root variable left in
 // the environment must not move them to another tree. The programs' twins, installed only on
-// request, are what the tests run in staging trees.
+// request, are what the tests run in staging trees. Whatever this machine has installed, the queue
+// here names a model data file that only the staging tree holds: the installed filter looks for it
+// at the system's location alone, the twin finds it in the staging tree.
 TEST_F(InstallLayout, InstalledProgramsIgnoreTheTestRootAndOnlyTheirTwinsHonourIt)
 {
     const std::string filter = Staged(ORV_CUPS_FILTER_DIR "/gdi-filter");
@@ -199,17 +201,26 @@ TEST_F(InstallLayout, InstalledProgramsIgnoreTheTestRootAndOnlyTheirTwinsHonourI
         std::ofstream out(document);
         out << "%!PS-Adobe-3.0\nshowpage\n";
     }
-    // The filter's log of a run on the mono sample queue with ORVALEN_TEST_ROOT at the staging tree.
+    const std::string model = "staged-only-" + std::to_string(getpid()) + ".pcsp";
+    const std::string systemModel = std::string(orv::kModelDataDir) + model;
+    const std::string stagedModel = Staged(orv::kModelDataDir) + model;
+    ASSERT_NE(0, access(systemModel.c_str(), F_OK)) << systemModel << " is on this machine";
+    std::string ppd = orvtest::ReadWholeFile(Staged(ORV_CUPS_PPD_DIR "/GM4150.ppd"));
+    const std::string entry = "SPCFILE: \"GM4150.pcsp\"";
+    ASSERT_NE(std::string::npos, ppd.find(entry));
+    ppd.replace(ppd.find(entry), entry.size(), "SPCFILE: \"" + model + "\"");
+    const std::string queuePpd = m_dest.path() + "/staged-only.ppd";
+    std::ofstream(queuePpd) << ppd;
+    std::ofstream(stagedModel, std::ios::binary) << orvtest::ReadWholeFile(Staged(orv::kModelDataDir) + "GM4150.pcsp");
+
+    // The filter's log of a run on that queue with ORVALEN_TEST_ROOT at the staging tree.
     const auto runFilter = [&]() {
         const std::string log = m_dest.path() + "/filter.log";
-        const std::string command = "PPD='" + Staged(ORV_CUPS_PPD_DIR "/GM4150.ppd") +
-                                    "' PRINTER=mono ORVALEN_TEST_ROOT='" + m_dest.path() + "' '" + filter +
-                                    "' 1 user title 1 '' '" + document + "' > /dev/null 2> '" + log + "'";
+        const std::string command = "PPD='" + queuePpd + "' PRINTER=mono ORVALEN_TEST_ROOT='" + m_dest.path() + "' '" +
+                                    filter + "' 1 user title 1 '' '" + document + "' > /dev/null 2> '" + log + "'";
         std::system(command.c_str());
         return orvtest::ReadWholeFile(log);
     };
-    const std::string systemModel = std::string(orv::kModelDataDir) + "GM4150.pcsp";
-    const std::string stagedModel = Staged(orv::kModelDataDir) + "GM4150.pcsp";
 
     const std::string installed = runFilter();
     EXPECT_NE(std::string::npos, installed.find("Cannot open data file")) << installed;

@@ -135,11 +135,11 @@ TEST(SampleColorTables, DamagedCopiesAreRefusedAtEveryLength)
 // sample tables are made for: a share a covers a + 4 g a (1 - a)), and the paper's lightness
 // follows from each ink absorbing its own third of the spectrum (black all of it).
 
-struct Cmyk {
+struct LutInk {
     int c, m, y, k;
 };
 
-Cmyk Trilinear(const BYTE* lut, int r, int g, int b)
+LutInk Trilinear(const BYTE* lut, int r, int g, int b)
 {
     const int i = r >> 4, j = g >> 4, k = b >> 4;
     const int fr = r & 15, fg = g & 15, fb = b & 15;
@@ -217,7 +217,7 @@ TEST(SampleColorTables, GrayRampPrintsAsASmoothRamp)
             const tagCOLORBLOCK* block = t.block();
             std::vector<double> lightness;
             for (int v = 0; v < 255; ++v) {
-                Cmyk ink = Trilinear(block->abLut, v, v, v);
+                LutInk ink = Trilinear(block->abLut, v, v, v);
                 if ((block->abLutKey[7] & 0x02) != 0) {
                     const double m = std::min({ink.c, ink.m, ink.y});
                     const double ucr = block->abLutKey[8], bg = block->abLutKey[9];

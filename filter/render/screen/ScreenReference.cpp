@@ -50,8 +50,8 @@ void ScreenRows(const tagSCREENFRAME& f, DWORD inkBits, DWORD* inkMask, Values v
     }
 }
 
-WORD ScreenBand(bool mono, uint64_t bandSize, uint64_t pageSize, uint64_t position, const BYTE* pixels,
-                const DRVDEVMODE* settings, tagRENDERCONTEXT* context, tagPAGEBITMAP* bitmap, DWORD* inkMask)
+WORD ScreenBandReference(bool mono, uint64_t bandSize, uint64_t pageSize, uint64_t position, const BYTE* pixels,
+                         const DRVDEVMODE* settings, tagRENDERCONTEXT* context, tagPAGEBITMAP* bitmap, DWORD* inkMask)
 {
     return ScreenInFrame(mono, bandSize, pageSize, position, pixels, settings, context, bitmap, inkMask,
                          [mono](const tagSCREENFRAME& f, DWORD* ink) {
@@ -74,7 +74,7 @@ WORD ScreenBandMonoReference(uint64_t bandSize, uint64_t pageSize, uint64_t posi
                              tagPAGEBITMAP* bitmap, DWORD* inkMask)
 {
     (void)options;
-    return ScreenBand(true, bandSize, pageSize, position, pixels, settings, context, bitmap, inkMask);
+    return ScreenBandReference(true, bandSize, pageSize, position, pixels, settings, context, bitmap, inkMask);
 }
 
 WORD ScreenBandColorReference(uint64_t bandSize, uint64_t pageSize, uint64_t position, const BYTE* pixels,
@@ -82,5 +82,5 @@ WORD ScreenBandColorReference(uint64_t bandSize, uint64_t pageSize, uint64_t pos
                               tagPAGEBITMAP* bitmap, DWORD* inkMask)
 {
     (void)options;
-    return ScreenBand(false, bandSize, pageSize, position, pixels, settings, context, bitmap, inkMask);
+    return ScreenBandReference(false, bandSize, pageSize, position, pixels, settings, context, bitmap, inkMask);
 }

@@ -79,7 +79,7 @@ bool IsShown(GtkWidget* widget)
     return true;
 }
 
-bool IsSensitive(xWidget* control)
+bool IsEffectivelySensitive(xWidget* control)
 {
     return control != nullptr && GTK_WIDGET_IS_SENSITIVE(control->GetGtkWidget());
 }
@@ -259,8 +259,8 @@ TEST_F(JobTypePage, JobKindsAndTheirFallBackOrder)
         }
         EXPECT_EQ(Priv().dmJobSpool, c.spool);
         EXPECT_EQ(Control<xCheckBox>(IDC_JOB_TYPE)->GetCheck() != 0, c.checkOn);
-        EXPECT_EQ(IsSensitive(Control(IDC_JOB_MAILBOX)), c.mailbox);
-        EXPECT_EQ(IsSensitive(Control(IDC_JOB_SECUREMAILBOX)), c.secureMailbox);
+        EXPECT_EQ(IsEffectivelySensitive(Control(IDC_JOB_MAILBOX)), c.mailbox);
+        EXPECT_EQ(IsEffectivelySensitive(Control(IDC_JOB_SECUREMAILBOX)), c.secureMailbox);
         EXPECT_EQ(Control<xToggleButton>(IDC_JOB_MAILBOX)->GetCheck() != 0, c.spool == 2);
         EXPECT_EQ(Control<xToggleButton>(IDC_JOB_SECUREMAILBOX)->GetCheck() != 0, c.spool == 3);
         EXPECT_EQ(Control<xCheckBox>(IDC_JOB_SECUREPRINT)->GetCheck() != 0, c.spool == 6);
