@@ -185,6 +185,7 @@ void CMainWin::ReportLoad(QueueLoad result)
 {
     switch (result) {
     case QueueLoad::ModelDataMissing:
+    case QueueLoad::ModelDataDamaged:
         ShowError(IDS_FILES_MISSING);
         break;
     case QueueLoad::NotAnswering:
@@ -264,9 +265,10 @@ bool CMainWin::LoadPrinter(const char* pszName)
     // The listing's PPDs serve the load right after it only; a later load fetches afresh.
     m_listed.clear();
     if (pszName != nullptr) {
-        const WORD wNotice = result == QueueLoad::ModelDataMissing ? IDS_FILES_MISSING
-                             : result == QueueLoad::NotAnswering   ? IDS_PRINT_SYSTEM_SILENT
-                                                                   : 0;
+        const bool bModelData = result == QueueLoad::ModelDataMissing || result == QueueLoad::ModelDataDamaged;
+        const WORD wNotice = bModelData                          ? IDS_FILES_MISSING
+                             : result == QueueLoad::NotAnswering ? IDS_PRINT_SYSTEM_SILENT
+                                                                 : 0;
         m_pTabs->SetNotice(wNotice != 0 ? LoadCommonString(wNotice) : nullptr);
     }
     SetBusy(-1);

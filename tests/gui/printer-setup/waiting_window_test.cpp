@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -276,6 +277,46 @@ TEST_F(WaitingWindow, AQueueWhoseModelDataIsMissingSaysSoAndKeepsTheLayout)
     EXPECT_STREQ(Win()->GetLoadedName(), "mono");
     EXPECT_EQ(Notice(), nullptr) << "the pages are back";
     EXPECT_EQ(Win()->GetTabs()->GetShownPageCount(), 3);
+}
+
+// A queue whose model data file is installed but damaged in one place: it is told as a missing
+// one is, in a message box and in the pages' place, and standard error says which file is damaged.
+TEST_F(WaitingWindow, AQueueWhoseModelDataIsDamagedSaysSoWhereverTheDamageIs)
+{
+    for (const char* damage : {"CUT", "TABLE", "SECTION"}) {
+        SCOPED_TRACE(damage);
+        const std::string model = std::string("GM4150") + damage + ".pcsp";
+        std::filesystem::copy_file(std::string(ORV_DAMAGED_MODEL_DIR) + model, tree.DataDir() + model,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::string text = orvtest::ReadWholeFile(WriteSamplePpd(scratch, "GM4150", "d.ppd", kUtility));
+        const std::string from = "\"GM4150.pcsp\"";
+        text.replace(text.find(from), from.size(), "\"" + model + "\"");
+        cups = std::make_unique<FakeCups>(
+            std::vector<setuptest::FakeDest>{{"damaged", scratch.WriteFile("damaged.ppd", text)},
+                                             {"mono", WriteSamplePpd(scratch, "GM4150", "m.ppd", kUtility)}});
+        MessageBoxAnswers boxes({IDOK});
+        if (std::string(damage) == "CUT") {
+            boxes.CaptureNextAs("message-model-data-damaged");
+        }
+        ::testing::internal::CaptureStderr();
+        app = std::make_unique<TestApp>(*cups->Table());
+        ASSERT_NE(app->Start(), 0);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kFilesMissing}));
+        EXPECT_NE(errors.find("The model data file " + model + " of damaged is damaged"), std::string::npos) << errors;
+        EXPECT_EQ(Win()->GetDialogInfo(), nullptr);
+        EXPECT_STREQ(Notice(), kFilesMissing);
+        ExpectSaneLayout();
+        if (std::string(damage) == "CUT") {
+            orvgui::SaveScreenshot(Win()->GetGtkWidget(), "main-window-model-data-damaged");
+        }
+
+        Win()->GetPrinterList()->SelectString("mono");
+        Pump();
+        EXPECT_STREQ(Win()->GetLoadedName(), "mono") << "an intact queue still loads";
+        app.reset();
+        cups.reset();
+    }
 }
 
 TEST_F(WaitingWindow, AStartFetchesEachQueuesPpdOnce)
