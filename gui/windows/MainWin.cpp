@@ -139,12 +139,12 @@ void CMainWin::FillPrinterList()
         std::printf("libcups could not be loaded: no printer can be listed\n");
         std::fflush(stdout);
     }
-    DriverQueueList list = FindDriverQueues(m_pCups, kPrintSystemWaitMs);
+    DriverQueueList list = FindDriverQueues(m_pCups, kPrintSystemWaitMs, kStartWaitMs);
     for (const DriverQueue& queue : list.queues) {
         m_pPrinterList->AddString(queue.name.c_str(), nullptr, 0);
     }
+    ReportListing(list, m_pPrinterList->GetCount() == 0);
     m_listed = std::move(list.queues);
-    ReportListing(list.status, m_pPrinterList->GetCount() == 0);
     if (m_pPrinterList->GetCount() == 0) {
         m_pTabs->InitPages();
     } else {
@@ -158,10 +158,10 @@ void CMainWin::ShowError(WORD wID)
     xMessageBox(this, MB_OK | MB_ICONERROR, nullptr, "%s", pszText != nullptr ? pszText : "");
 }
 
-void CMainWin::ReportListing(QueueListing status, bool bEmpty)
+void CMainWin::ReportListing(const DriverQueueList& list, bool bEmpty)
 {
     WORD wNotice = 0;
-    switch (status) {
+    switch (list.status) {
     case QueueListing::Listed:
         wNotice = bEmpty ? IDS_NO_DRIVER_QUEUE : 0;
         break;
@@ -172,12 +172,24 @@ void CMainWin::ReportListing(QueueListing status, bool bEmpty)
         wNotice = IDS_PRINT_SYSTEM_DOWN;
         break;
     case QueueListing::NotAnswering:
-        wNotice = IDS_PRINT_SYSTEM_SILENT;
+        // Stopped after the list came: the printers it could not check are named.
+        wNotice = list.unchecked.empty() ? IDS_PRINT_SYSTEM_SILENT : IDS_PRINTERS_NOT_CHECKED;
+        break;
+    case QueueListing::Unreadable:
+        wNotice = IDS_PRINT_SYSTEM_UNREADABLE;
         break;
     }
-    m_pTabs->SetNotice(wNotice != 0 ? LoadCommonString(wNotice) : nullptr);
-    if (status != QueueListing::Listed) {
-        ShowError(wNotice);
+    std::string text;
+    if (wNotice != 0) {
+        const char* pszText = LoadCommonString(wNotice);
+        text = pszText != nullptr ? pszText : "";
+    }
+    for (size_t i = 0; i < list.unchecked.size(); ++i) {
+        text += (i == 0 ? "\r\n" : ", ") + list.unchecked[i];
+    }
+    m_pTabs->SetNotice(wNotice != 0 ? text.c_str() : nullptr);
+    if (list.status != QueueListing::Listed) {
+        xMessageBox(this, MB_OK | MB_ICONERROR, nullptr, "%s", text.c_str());
     }
 }
 
