@@ -247,6 +247,11 @@ const char* CMainWin::GetPPDFile()
     return m_ppdCopy.empty() ? nullptr : m_ppdCopy.c_str();
 }
 
+const char* CMainWin::GetLoadedPpdFile() const
+{
+    return m_queue.IsLoaded() && !m_queue.PpdFile().Empty() ? m_queue.PpdFile().Path().c_str() : nullptr;
+}
+
 bool CMainWin::LoadPrinter(const char* pszName)
 {
     if (pszName == nullptr && !m_queue.IsLoaded()) {

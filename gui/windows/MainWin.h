@@ -83,6 +83,10 @@ public:
     // print system's time limit; NULL when no queue is loaded or CUPS gives none. The path stays
     // valid until the next call.
     const char* GetPPDFile();
+    // The load's own copy of the queue's PPD, which the paper lists are filled from (refetched only
+    // after the companion program changed the PPD); NULL without a loaded queue. Read it, do not
+    // remove it.
+    const char* GetLoadedPpdFile() const;
 
     // Loads the queue (NULL: only unloads). The loaded queue again changes nothing. A modified
     // queue is offered for saving first; Cancel, or a save that fails, keeps it loaded and
