@@ -32,6 +32,9 @@ namespace {
 constexpr int kPrinterListWidth = 150;
 constexpr int kSpacing = 10;
 constexpr WORD kWindowIcon = 100;
+// The characters of a paper name shown in a paper combo: room for every standard paper's name
+// with its size ("Executive (7.25 x 10.5 in)"), not for the longest name a user may give.
+constexpr int kPaperNameShownChars = 40;
 
 }  // namespace
 
@@ -484,6 +487,14 @@ void CMainWin::FillPaperSizeCombo(xComboBox* pCombo, DRVDEVMODE* pdm, int bOutpu
     pCombo->ResetContent();
     const std::vector<PaperSizeRow> rows = BuildPaperSizeRows(GetDialogInfo(), pdm, bOutputMode != 0, bInputMode != 0,
                                                               [this](WORD wID) { return LoadCommonString(wID); });
+    // The user's paper names may be as long as the custom paper dialog allows: the combo must not
+    // take the longest one's width, which would make the window wider than the screen. Lists of
+    // names that all fit are shown as they are.
+    bool bLong = false;
+    for (const PaperSizeRow& row : rows) {
+        bLong = bLong || xComboBox::TextChars(row.text.c_str()) > kPaperNameShownChars;
+    }
+    pCombo->CutTextsAt(bLong ? kPaperNameShownChars : 0);
     for (const PaperSizeRow& row : rows) {
         pCombo->AddString(row.text.c_str(), RowData(row.value), 0);
     }

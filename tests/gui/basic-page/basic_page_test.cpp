@@ -466,6 +466,36 @@ TEST_F(BasicPageTest, CustomPaperSizesComeFromTheCopyTheListCameFrom)
     EXPECT_EQ(Dm().dm.dmFields & 0xC, 0xCu);
 }
 
+// A custom paper named as long as a PPD's choice text holds, in wide letters: the paper combos show
+// it cut, with the whole name as the tooltip, and the main window still fits a 1024-pixel screen.
+TEST_F(BasicPageTest, ALongPaperNameIsCutAndTheWindowFitsTheScreen)
+{
+    const std::string name = std::string(62, 'W') + " 100.0 x 150.0 mm";
+    std::string text = orvtest::ReadWholeFile(CustomPaperPpd(ppds));
+    const std::string label = "Label 100.0 x 150.0 mm";
+    text.replace(text.find(label), label.size(), name);
+    Start({{"colour", ppds.WriteFile("long-name.ppd", text)}});
+    ASSERT_TRUE(Offers(IDC_BASIC_PAPERSIZE, 457));
+    Choose(IDC_BASIC_PAPERSIZE, 457);
+    EXPECT_EQ(Dm().dm.dmPaperWidth, 1000);
+
+    GtkWidget* window = Win()->GetGtkWidget();
+    GtkRequisition wanted{};
+    gtk_widget_size_request(window, &wanted);
+    EXPECT_LE(wanted.width, 1024) << "the window asks for more than a 1024-pixel screen";
+    EXPECT_LE(window->allocation.width, 1024);
+    gchar* tip = gtk_widget_get_tooltip_text(Combo(IDC_BASIC_PAPERSIZE)->GetGtkWidget());
+    EXPECT_STREQ(tip, name.c_str()) << "the whole name is the tooltip";
+    g_free(tip);
+    orvgui::SaveScreenshot(window, "main-window-long-paper-name");
+
+    // A short name is shown whole, with no tooltip.
+    Choose(IDC_BASIC_PAPERSIZE, 458);
+    tip = gtk_widget_get_tooltip_text(Combo(IDC_BASIC_PAPERSIZE)->GetGtkWidget());
+    EXPECT_EQ(tip, nullptr);
+    g_free(tip);
+}
+
 // The margin is edited in the unit the settings say (bit 0x2 of dmMetric: millimetres) and stored
 // in layout units, here 1/600 inch, rounded to the nearest unit either way: a length shown again
 // reads back as the same units.
