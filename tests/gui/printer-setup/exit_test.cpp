@@ -55,7 +55,10 @@ void ExitRightAfterARequest(const std::string& server)
         gtk_main_iteration_do(TRUE);
     }
     guitest::Pump();
-    if (!RunTaskWithin(std::make_shared<PpdRequest>(*app.GetCupsTable()), 5000) || TasksStillRunning() != 0) {
+    // The request ends and the count of running requests drops: the program may exit now, while
+    // the request's thread is still ending.
+    if (!RunTaskWithin(std::make_shared<PpdRequest>(*app.GetCupsTable()), 5000) ||
+        !TurnLoopUntil([] { return TasksStillRunning() == 0; }, 5000)) {
         _exit(4);
     }
     app.OnExit();
