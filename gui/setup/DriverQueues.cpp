@@ -5,6 +5,7 @@
 #include "gui/setup/WaitLimits.h"
 
 #include <dlfcn.h>
+#include <glib.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -24,6 +25,9 @@ bool IsBound(const tagCUPSFUNC* cups)
 
 // IPP's "service unavailable": libcups's status when no scheduler could be connected to.
 constexpr int kServiceUnavailable = 0x0502;
+// IPP's "internal error": libcups's status when the scheduler's answer is not IPP or is cut off
+// (a scheduler's own internal error gets it too: its answer is no list either way).
+constexpr int kInternalError = 0x0500;
 
 // The status of the calling thread's last libcups request. Not among the table's entries (whose
 // layout is fixed), so it is looked up in the bound library itself; 0 (success) when it lacks it.
@@ -44,7 +48,9 @@ public:
     {
         cups_dest_t* dests = nullptr;
         const int count = m_cups.cupsGetDests(&dests);
-        m_unreachable = count == 0 && LastCupsStatus(m_cups) == kServiceUnavailable;
+        const int status = count == 0 ? LastCupsStatus(m_cups) : 0;
+        m_unreachable = status == kServiceUnavailable;
+        m_unreadable = status == kInternalError;
         for (int i = 0; i < count && dests != nullptr; ++i) {
             if (dests[i].name != nullptr) {
                 m_names.emplace_back(dests[i].name);
@@ -53,13 +59,22 @@ public:
         m_cups.cupsFreeDests(count, dests);
     }
     bool Unreachable() const { return m_unreachable; }
+    bool Unreadable() const { return m_unreadable; }
     std::vector<std::string>& Names() { return m_names; }
 
 private:
     tagCUPSFUNC m_cups;
     std::vector<std::string> m_names;
     bool m_unreachable = false;
+    bool m_unreadable = false;
 };
+
+// Milliseconds left until deadline (g_get_monotonic_time's microseconds), at most limitMs.
+int RequestLimit(gint64 deadline, int limitMs)
+{
+    const gint64 left = (deadline - g_get_monotonic_time()) / 1000;
+    return left < limitMs ? static_cast<int>(left > 0 ? left : 0) : limitMs;
+}
 
 bool IsDriverPpdFile(tagCUPSFUNC* cups, const std::string& path)
 {
@@ -110,16 +125,18 @@ bool IsOrvPrinter(tagCUPSFUNC* cups, const char* queue)
     return ours;
 }
 
-DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int limitMs)
+DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int requestLimitMs, int wholeLimitMs)
 {
     DriverQueueList list;
     if (!IsBound(cups) || cups->cupsGetDests == nullptr || cups->cupsFreeDests == nullptr ||
         cups->ppdOpenFile == nullptr) {
         return list;
     }
+    const gint64 deadline = g_get_monotonic_time() + static_cast<gint64>(wholeLimitMs) * 1000;
     auto task = std::make_shared<DestinationsTask>(*cups);
-    if (!RunTaskWithin(task, limitMs)) {
-        std::printf("The print system did not list its printers within %d ms\n", limitMs);
+    const int listLimit = RequestLimit(deadline, requestLimitMs);
+    if (!RunTaskWithin(task, listLimit)) {
+        std::printf("The print system did not list its printers within %d ms\n", listLimit);
         std::fflush(stdout);
         list.status = QueueListing::NotAnswering;
         return list;
@@ -128,6 +145,11 @@ DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int limitMs)
         std::printf("The print system cannot be reached: no printer can be listed\n");
         std::fflush(stdout);
         list.status = QueueListing::NotRunning;
+        return list;
+    }
+    if (task->Unreadable()) {
+        std::fprintf(stderr, "The print system's answer to the printer list could not be read\n");
+        list.status = QueueListing::Unreadable;
         return list;
     }
     list.status = QueueListing::Listed;
@@ -142,16 +164,26 @@ DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int limitMs)
             continue;
         }
         asked.insert(name);
+        // Once the scheduler stopped answering, or the time is up, the rest is only named.
+        if (list.status == QueueListing::NotAnswering) {
+            list.unchecked.push_back(name);
+            continue;
+        }
+        const int limit = RequestLimit(deadline, requestLimitMs);
         FetchedPpd ppd;
-        const PpdFetch fetched = FetchQueuePpd(cups, name.c_str(), limitMs, &ppd);
+        const PpdFetch fetched = limit > 0 ? FetchQueuePpd(cups, name.c_str(), limit, &ppd) : PpdFetch::NotAnswering;
         if (fetched == PpdFetch::NotAnswering) {
             list.status = QueueListing::NotAnswering;
-            break;
+            list.unchecked.push_back(name);
+            continue;
         }
         if (fetched == PpdFetch::Fetched && IsDriverPpdFile(cups, ppd.Path())) {
             ours.insert(name);
             list.queues.push_back(DriverQueue{name, std::move(ppd)});
         }
+    }
+    for (const std::string& name : list.unchecked) {
+        std::fprintf(stderr, "The PPD of %s was not had in time: the printer is not listed\n", name.c_str());
     }
     return list;
 }
@@ -159,7 +191,7 @@ DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int limitMs)
 std::vector<std::string> ListDriverQueues(tagCUPSFUNC* cups)
 {
     std::vector<std::string> names;
-    for (const DriverQueue& queue : FindDriverQueues(cups, kPrintSystemWaitMs).queues) {
+    for (const DriverQueue& queue : FindDriverQueues(cups, kPrintSystemWaitMs, kStartWaitMs).queues) {
         names.push_back(queue.name);
     }
     return names;

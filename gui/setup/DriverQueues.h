@@ -27,6 +27,7 @@ enum class QueueListing {
     NoLibrary,     // libcups is not bound: nothing was asked
     NotRunning,    // no scheduler to connect to
     NotAnswering,  // the scheduler did not answer within the limit; the list holds what came before
+    Unreadable,    // the scheduler's answer to the listing could not be read (not IPP, cut off)
 };
 
 // One listed queue of the driver, with the PPD the listing fetched for it.
@@ -38,13 +39,18 @@ struct DriverQueue {
 struct DriverQueueList {
     QueueListing status = QueueListing::NoLibrary;
     std::vector<DriverQueue> queues;
+    // Listed destinations whose PPD was not had in time (NotAnswering after the list came): whether
+    // they are the driver's is not known.
+    std::vector<std::string> unchecked;
 };
 
 // The driver's queues in the order CUPS lists the destinations, an instance of a destination
 // giving a row of its own under the destination's name. Each destination's PPD is fetched once;
 // the driver's queues keep theirs, so that loading one of them right after needs no second fetch.
-// Every request to the print system waits at most limitMs (LoopWait.h), the main loop turning.
-DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int limitMs);
+// Every request to the print system waits at most requestLimitMs and the whole listing at most
+// wholeLimitMs (LoopWait.h), the main loop turning; the destinations left when either runs out are
+// the unchecked ones.
+DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int requestLimitMs, int wholeLimitMs);
 
 // The names of FindDriverQueues with the usual limit.
 std::vector<std::string> ListDriverQueues(tagCUPSFUNC* cups);

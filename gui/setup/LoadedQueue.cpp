@@ -9,6 +9,7 @@
 #include "core/kinsoku/KinsokuList.h"
 #include "core/model/ModelAnswer.h"
 #include "core/model/SpcIds.h"
+#include "core/model/SpcWholeImage.h"
 #include "core/printerinfo/PaperIds.h"
 #include "core/util/FileUtil.h"
 #include "core/util/SafeName.h"
@@ -108,9 +109,14 @@ QueueLoad CLoadedQueue::LoadSteps(const char* queue, FetchedPpd listedPpd)
     }
     m_pSpcData = SpcLoadFile(orv::InstalledPath(orv::kModelDataDir).c_str(), spcFile);
     if (m_pSpcData == nullptr) {
-        std::printf("The model data file %s of %s cannot be read\n", spcFile, queue);
-        std::fflush(stdout);
+        std::fprintf(stderr, "The model data file %s of %s cannot be read\n", spcFile, queue);
         return QueueLoad::ModelDataMissing;
+    }
+    // Checked whole once here: a damaged file would otherwise answer nothing, question by question,
+    // and leave the pages empty without a word.
+    if (!SpcImageIsWhole(m_pSpcData)) {
+        std::fprintf(stderr, "The model data file %s of %s is damaged\n", spcFile, queue);
+        return QueueLoad::ModelDataDamaged;
     }
     const std::string rct = ReadRctCapability(m_pSpcData);
     m_modelRctName = rct.empty() ? std::string() : ModelRctFileName(rct.c_str());

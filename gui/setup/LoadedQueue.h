@@ -60,6 +60,7 @@ enum class QueueLoad {
     NoPpd,             // the print system has no PPD for the queue, or it does not open
     NotDriverQueue,    // the PPD is not the driver's
     ModelDataMissing,  // the PPD names no model data file, or the file is missing or empty
+    ModelDataDamaged,  // the model data file is there but damaged (SpcImageIsWhole)
     RecordNotOpened,   // the dialog-info record could not be made
 };
 

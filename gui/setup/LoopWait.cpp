@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,48 @@ struct TaskState {
 gboolean WakeOnly(gpointer)
 {
     return G_SOURCE_REMOVE;
+}
+
+// Every task's thread, kept joinable: a thread's work ending is not the thread ending (the
+// libraries it called still run their per-thread clean-up after it), so whoever unloads those
+// libraries joins the threads first. Never destroyed: a thread still running at the program's end
+// must not be a joinable std::thread that a static destructor meets.
+struct TaskThread {
+    std::thread thread;
+    std::shared_ptr<TaskState> state;
+};
+struct TaskThreads {
+    std::mutex mutex;
+    std::vector<TaskThread> threads;
+};
+TaskThreads& Threads()
+{
+    static TaskThreads* threads = new TaskThreads;
+    return *threads;
+}
+
+bool WorkEnded(TaskState& state)
+{
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.ended;
+}
+
+// Joins the threads whose work has ended (each is at most finishing its clean-up); true when no
+// thread is left.
+bool JoinEndedThreads()
+{
+    TaskThreads& all = Threads();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    std::vector<TaskThread> left;
+    for (TaskThread& entry : all.threads) {
+        if (WorkEnded(*entry.state)) {
+            entry.thread.join();
+        } else {
+            left.push_back(std::move(entry));
+        }
+    }
+    all.threads = std::move(left);
+    return all.threads.empty();
 }
 
 }  // namespace
@@ -68,10 +112,12 @@ bool RunTaskWithin(const std::shared_ptr<BackgroundTask>& task, int limitMs)
     if (!task) {
         return false;
     }
+    // The threads of earlier tasks that have ended are not kept longer than needed.
+    JoinEndedThreads();
     auto state = std::make_shared<TaskState>();
     GMainContext* waiter = g_main_context_default();
     ++g_tasksRunning;
-    std::thread([task, state, waiter] {
+    std::thread thread([task, state, waiter] {
         task->Run();
         bool discard = false;
         {
@@ -84,7 +130,12 @@ bool RunTaskWithin(const std::shared_ptr<BackgroundTask>& task, int limitMs)
         }
         --g_tasksRunning;
         g_main_context_wakeup(waiter);
-    }).detach();
+    });
+    {
+        TaskThreads& all = Threads();
+        std::lock_guard<std::mutex> lock(all.mutex);
+        all.threads.push_back(TaskThread{std::move(thread), state});
+    }
 
     ScopedWait wait;
     const bool ended = TurnLoopUntil(
@@ -107,4 +158,9 @@ bool RunTaskWithin(const std::shared_ptr<BackgroundTask>& task, int limitMs)
 int TasksStillRunning()
 {
     return g_tasksRunning.load();
+}
+
+bool EndTaskThreads()
+{
+    return JoinEndedThreads();
 }

@@ -53,3 +53,9 @@ bool RunTaskWithin(const std::shared_ptr<BackgroundTask>& task, int limitMs);
 // Tasks that have not ended yet, given-up ones included. The libraries they call must stay
 // loaded while any runs.
 int TasksStillRunning();
+
+// Joins the threads of every task whose work has ended, so that nothing of theirs runs any more
+// (the libraries they called finish their per-thread clean-up as a thread ends, after the work).
+// True when no task thread is left: only then may those libraries be unloaded. A task still
+// working keeps its thread (and the libraries) to the program's end.
+bool EndTaskThreads();

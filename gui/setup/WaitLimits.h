@@ -7,6 +7,11 @@
 // answers these within a fraction of a second, a busy remote one within a few seconds.
 inline constexpr int kPrintSystemWaitMs = 10000;
 
+// The whole listing at start: the destination list and every queue's PPD together. A scheduler
+// that answers the list and then slows down or stops would otherwise keep the window empty for
+// one request's limit per queue.
+inline constexpr int kStartWaitMs = 15000;
+
 // One run of the companion program: it makes a few requests to the scheduler itself and may
 // upload a PPD.
 inline constexpr int kCompanionWaitMs = 30000;

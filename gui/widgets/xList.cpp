@@ -3,6 +3,8 @@
 #include "core/util/StringUtil.h"
 #include "gui/widgets/xImage.h"
 
+#include <cstring>
+
 namespace {
 
 void OnSelChangedRoute(GtkWidget*, gpointer pData)
@@ -262,4 +264,42 @@ int xComboBox::SetCurSel(int nIndex)
 void xComboBox::OnSelChanged()
 {
     NotifySelChanged();
+}
+
+void xComboBox::CutTextsAt(int nChars)
+{
+    m_nCutChars = nChars > 0 ? nChars : 0;
+    if (m_nCutChars > 0) {
+        g_object_set(m_pTextRenderer, "ellipsize", PANGO_ELLIPSIZE_END, "width-chars", m_nCutChars, NULL);
+    } else {
+        g_object_set(m_pTextRenderer, "ellipsize", PANGO_ELLIPSIZE_NONE, "width-chars", -1, NULL);
+    }
+    if (!m_bTipFollows) {
+        g_signal_connect(m_pWidget, "changed", G_CALLBACK(OnChangedUpdateTip), this);
+        m_bTipFollows = true;
+    }
+    UpdateTip();
+}
+
+int xComboBox::TextChars(const char* pszText)
+{
+    if (pszText == nullptr) {
+        return 0;
+    }
+    // Text that is not UTF-8 counts by its bytes: it is cut all the same.
+    return g_utf8_validate(pszText, -1, nullptr) ? static_cast<int>(g_utf8_strlen(pszText, -1))
+                                                 : static_cast<int>(strlen(pszText));
+}
+
+void xComboBox::OnChangedUpdateTip(GtkWidget*, gpointer pData)
+{
+    static_cast<xComboBox*>(pData)->UpdateTip();
+}
+
+void xComboBox::UpdateTip()
+{
+    gchar* pszText = m_nCutChars > 0 ? GetCurSelText() : nullptr;
+    const bool bCut = pszText != nullptr && TextChars(pszText) > m_nCutChars;
+    gtk_widget_set_tooltip_text(m_pWidget, bCut ? pszText : nullptr);
+    g_free(pszText);
 }

@@ -92,4 +92,20 @@ public:
     // -1 clears the selection; an index past the last row selects nothing and returns -1.
     int SetCurSel(int nIndex) override;
     void OnSelChanged() override;
+
+    // For rows whose texts come from outside (a user's paper names): with nChars above 0, every row
+    // is shown about nChars characters wide, a longer text cut at its end with an ellipsis, so that
+    // one long text cannot widen the window, and the selected row's whole text, when longer, is the
+    // combo's tooltip; 0 shows the texts whole again. Set it before the rows are added: GTK sizes
+    // the combo as they come.
+    void CutTextsAt(int nChars);
+    // The number of characters of a row text, as CutTextsAt counts them.
+    static int TextChars(const char* pszText);
+
+private:
+    static void OnChangedUpdateTip(GtkWidget*, gpointer pData);
+    void UpdateTip();
+
+    int m_nCutChars = 0;  // 0: texts are shown whole
+    bool m_bTipFollows = false;
 };

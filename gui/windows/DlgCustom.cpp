@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <ctime>
 
 namespace {
@@ -42,7 +43,33 @@ enum {
     IDS_INCH = 4003,
     IDS_MM = 4004,
     IDS_REPLACE_PROMPT = 6306,
+    // Why a save failed, after "Cannot save data.", and what the user may do then.
+    IDS_NO_QUEUE_PPD = 20063,
+    IDS_NO_TEMPORARY = 20064,
+    IDS_TEMPORARY_NOT_WRITTEN = 20065,
+    IDS_PAPERS_KEPT = 20066,
+    IDS_PAPER_NOT_WRITTEN = 20067,
+    IDS_DEFAULTS_NOT_WRITTEN = 20068,
 };
+
+// The text with each "%s" replaced by the next of the values, in order (a "%s" beyond the values
+// is left out). The text is the resource file's: it is never given to printf.
+std::string FillIn(const char* pszText, std::initializer_list<std::string> values)
+{
+    std::string text = pszText != nullptr ? pszText : "";
+    std::string result;
+    auto value = values.begin();
+    size_t from = 0;
+    for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", from)) {
+        result.append(text, from, at - from);
+        if (value != values.end()) {
+            result += *value++;
+        }
+        from = at + 2;
+    }
+    result.append(text, from, std::string::npos);
+    return result;
+}
 
 // dmFields bits of a paper length and width given in the record.
 constexpr DWORD kPaperSizeBits = DM_PAPERLENGTH | DM_PAPERWIDTH;
@@ -466,15 +493,42 @@ void CDlgCustom::OnEndDialog(int nResult)
             pInfo->psdm.dm.dmFields &= ~kPaperSizeBits;
         }
     }
-    SaveToPpd();
 }
 
-void CDlgCustom::ShowCannotSave()
+int CDlgCustom::OnResponse(int nResponseID)
 {
-    xMessageBox(GetMainWindow(), MB_OK | MB_ICONERROR, nullptr, "%s", UiText(0, IDS_CANNOT_SAVE));
+    if (nResponseID != IDOK) {
+        return -1;
+    }
+    std::string why;
+    if (SaveToPpd(&why)) {
+        return -1;
+    }
+    ShowCannotSave(why);
+    return 0;
 }
 
-bool CDlgCustom::SaveToPpd()
+void CDlgCustom::ShowCannotSave(const std::string& why)
+{
+    std::string text = UiText(0, IDS_CANNOT_SAVE);
+    if (!why.empty()) {
+        text += "\r\n" + why;
+    }
+    text += std::string("\r\n") + UiText(0, IDS_PAPERS_KEPT);
+    xMessageBox(GetMainWindow(), MB_OK | MB_ICONERROR, nullptr, "%s", text.c_str());
+}
+
+bool CDlgCustom::SaveToPpd(std::string* pWhy)
+{
+    std::string why;
+    const bool saved = WriteAndInstallPpd(&why);
+    if (pWhy != nullptr) {
+        *pWhy = why;
+    }
+    return saved;
+}
+
+bool CDlgCustom::WriteAndInstallPpd(std::string* pWhy)
 {
     m_lastTemporaryPpd.clear();
     if (m_rows.empty()) {
@@ -484,18 +538,25 @@ bool CDlgCustom::SaveToPpd()
     if (copy.empty()) {
         std::printf("CDlgCustom::SaveToPpd no PPD of the queue\n");
         std::fflush(stdout);
-        ShowCannotSave();
+        *pWhy = UiText(0, IDS_NO_QUEUE_PPD);
         return false;
     }
+    const std::string tmpDir = orv::InstalledPath(orv::kTmpDir);
     std::string path;
     const int fd = CreateTemporaryPpd(&path);
     bool ok = fd >= 0;
     if (ok) {
         std::printf("%s \n", path.c_str());
         ok = CopyInto(copy.c_str(), fd);
+        const int copyErr = ok ? 0 : errno;
         ok = close(fd) == 0 && ok;
+        if (!ok) {
+            *pWhy = FillIn(UiText(0, IDS_TEMPORARY_NOT_WRITTEN), {path, std::strerror(copyErr != 0 ? copyErr : errno)});
+        }
     } else {
-        std::printf("CDlgCustom::SaveToPpd cannot create a temporary file: %s\n", std::strerror(errno));
+        const int err = errno;
+        std::printf("CDlgCustom::SaveToPpd cannot create a temporary file: %s\n", std::strerror(err));
+        *pWhy = FillIn(UiText(0, IDS_NO_TEMPORARY), {tmpDir, std::strerror(err)});
     }
     std::fflush(stdout);
     unlink(copy.c_str());
@@ -528,6 +589,7 @@ bool CDlgCustom::SaveToPpd()
         if (!ok) {
             std::printf("CDlgCustom::SaveToPpd cannot write the paper %s/%s\n", row.szKeyword, row.szName);
             std::fflush(stdout);
+            *pWhy = FillIn(UiText(0, IDS_PAPER_NOT_WRITTEN), {row.szName});
         }
     }
     // A deleted paper may have been the queue's default (the companion program writes the paper
@@ -536,13 +598,13 @@ bool CDlgCustom::SaveToPpd()
     if (ok && pInfo != nullptr && !orv::KeepPaperDefaultsValid(path.c_str(), pInfo->dmDefault.dm.dmPaperSize)) {
         std::printf("CDlgCustom::SaveToPpd cannot set the paper defaults\n");
         std::fflush(stdout);
+        *pWhy = UiText(0, IDS_DEFAULTS_NOT_WRITTEN);
         ok = false;
     }
     if (!ok) {
         if (!path.empty()) {
             unlink(path.c_str());
         }
-        ShowCannotSave();
         return false;
     }
     m_lastTemporaryPpd = path;

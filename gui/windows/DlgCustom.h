@@ -55,6 +55,9 @@ public:
     // Value changes stop here.
     void OnNofityValueChanged(int nID) override;
     void OnInitDialog() override;
+    // OK saves first: a save that fails says why and keeps the dialog open with every paper as
+    // entered, for the user to try again (OK) or give up (Cancel).
+    int OnResponse(int nResponseID) override;
     void OnEndDialog(int nResult) override;
 
     // A new paper, or (after the user agrees) new size and id for the listed paper of the same
@@ -64,9 +67,9 @@ public:
     void UpdateButtons();
     void DeleteSelected();
     // The PPD with every change written into a temporary copy that the companion program
-    // installs. False when the copy could not be made or rewritten (the user was told, the
-    // companion program not run); true also when there was nothing to save.
-    bool SaveToPpd();
+    // installs. False when the copy could not be made or rewritten (the companion program not
+    // run), with the reason for the user in *pWhy; true also when there was nothing to save.
+    bool SaveToPpd(std::string* pWhy = nullptr);
 
     // The visible row of a record (-1 for a deleted record or a negative index) and back.
     int RecordToRow(int nRecord) const;
@@ -79,7 +82,8 @@ public:
     const std::string& LastTemporaryPpd() const { return m_lastTemporaryPpd; }
 
 private:
-    void ShowCannotSave();
+    void ShowCannotSave(const std::string& why);
+    bool WriteAndInstallPpd(std::string* pWhy);
     int VisibleCount() const;
 
     xLabel* m_pLabel = nullptr;

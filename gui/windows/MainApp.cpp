@@ -55,9 +55,10 @@ int CMainApp::OnInit()
 void CMainApp::OnExit()
 {
     xApp::OnExit();
-    // A request the program gave up on may still be running inside libcups: the library stays
-    // with the process then, which is ending anyway.
-    if (TasksStillRunning() == 0) {
+    // A request the program gave up on may still be running inside libcups, and a thread whose
+    // request has ended still runs libcups's per-thread clean-up as it ends: the library goes only
+    // once every such thread has been joined, else it stays with the process, which is ending.
+    if (EndTaskThreads()) {
         UnloadCupsLibrary(&m_CupsFunc);
     } else {
         std::printf("libcups stays loaded: a request to the print system has not ended\n");

@@ -32,6 +32,9 @@ namespace {
 constexpr int kPrinterListWidth = 150;
 constexpr int kSpacing = 10;
 constexpr WORD kWindowIcon = 100;
+// The characters of a paper name shown in a paper combo: room for every standard paper's name
+// with its size ("Executive (7.25 x 10.5 in)"), not for the longest name a user may give.
+constexpr int kPaperNameShownChars = 40;
 
 }  // namespace
 
@@ -139,12 +142,12 @@ void CMainWin::FillPrinterList()
         std::printf("libcups could not be loaded: no printer can be listed\n");
         std::fflush(stdout);
     }
-    DriverQueueList list = FindDriverQueues(m_pCups, kPrintSystemWaitMs);
+    DriverQueueList list = FindDriverQueues(m_pCups, kPrintSystemWaitMs, kStartWaitMs);
     for (const DriverQueue& queue : list.queues) {
         m_pPrinterList->AddString(queue.name.c_str(), nullptr, 0);
     }
+    ReportListing(list, m_pPrinterList->GetCount() == 0);
     m_listed = std::move(list.queues);
-    ReportListing(list.status, m_pPrinterList->GetCount() == 0);
     if (m_pPrinterList->GetCount() == 0) {
         m_pTabs->InitPages();
     } else {
@@ -158,10 +161,10 @@ void CMainWin::ShowError(WORD wID)
     xMessageBox(this, MB_OK | MB_ICONERROR, nullptr, "%s", pszText != nullptr ? pszText : "");
 }
 
-void CMainWin::ReportListing(QueueListing status, bool bEmpty)
+void CMainWin::ReportListing(const DriverQueueList& list, bool bEmpty)
 {
     WORD wNotice = 0;
-    switch (status) {
+    switch (list.status) {
     case QueueListing::Listed:
         wNotice = bEmpty ? IDS_NO_DRIVER_QUEUE : 0;
         break;
@@ -172,12 +175,24 @@ void CMainWin::ReportListing(QueueListing status, bool bEmpty)
         wNotice = IDS_PRINT_SYSTEM_DOWN;
         break;
     case QueueListing::NotAnswering:
-        wNotice = IDS_PRINT_SYSTEM_SILENT;
+        // Stopped after the list came: the printers it could not check are named.
+        wNotice = list.unchecked.empty() ? IDS_PRINT_SYSTEM_SILENT : IDS_PRINTERS_NOT_CHECKED;
+        break;
+    case QueueListing::Unreadable:
+        wNotice = IDS_PRINT_SYSTEM_UNREADABLE;
         break;
     }
-    m_pTabs->SetNotice(wNotice != 0 ? LoadCommonString(wNotice) : nullptr);
-    if (status != QueueListing::Listed) {
-        ShowError(wNotice);
+    std::string text;
+    if (wNotice != 0) {
+        const char* pszText = LoadCommonString(wNotice);
+        text = pszText != nullptr ? pszText : "";
+    }
+    for (size_t i = 0; i < list.unchecked.size(); ++i) {
+        text += (i == 0 ? "\r\n" : ", ") + list.unchecked[i];
+    }
+    m_pTabs->SetNotice(wNotice != 0 ? text.c_str() : nullptr);
+    if (list.status != QueueListing::Listed) {
+        xMessageBox(this, MB_OK | MB_ICONERROR, nullptr, "%s", text.c_str());
     }
 }
 
@@ -185,6 +200,7 @@ void CMainWin::ReportLoad(QueueLoad result)
 {
     switch (result) {
     case QueueLoad::ModelDataMissing:
+    case QueueLoad::ModelDataDamaged:
         ShowError(IDS_FILES_MISSING);
         break;
     case QueueLoad::NotAnswering:
@@ -234,6 +250,11 @@ const char* CMainWin::GetPPDFile()
     return m_ppdCopy.empty() ? nullptr : m_ppdCopy.c_str();
 }
 
+const char* CMainWin::GetLoadedPpdFile() const
+{
+    return m_queue.IsLoaded() && !m_queue.PpdFile().Empty() ? m_queue.PpdFile().Path().c_str() : nullptr;
+}
+
 bool CMainWin::LoadPrinter(const char* pszName)
 {
     if (pszName == nullptr && !m_queue.IsLoaded()) {
@@ -265,9 +286,10 @@ bool CMainWin::LoadPrinter(const char* pszName)
     m_listed.clear();
     m_bQueueSaveFailed = false;
     if (pszName != nullptr) {
-        const WORD wNotice = result == QueueLoad::ModelDataMissing ? IDS_FILES_MISSING
-                             : result == QueueLoad::NotAnswering   ? IDS_PRINT_SYSTEM_SILENT
-                                                                   : 0;
+        const bool bModelData = result == QueueLoad::ModelDataMissing || result == QueueLoad::ModelDataDamaged;
+        const WORD wNotice = bModelData                          ? IDS_FILES_MISSING
+                             : result == QueueLoad::NotAnswering ? IDS_PRINT_SYSTEM_SILENT
+                                                                 : 0;
         m_pTabs->SetNotice(wNotice != 0 ? LoadCommonString(wNotice) : nullptr);
     }
     SetBusy(-1);
@@ -469,6 +491,14 @@ void CMainWin::FillPaperSizeCombo(xComboBox* pCombo, DRVDEVMODE* pdm, int bOutpu
     pCombo->ResetContent();
     const std::vector<PaperSizeRow> rows = BuildPaperSizeRows(GetDialogInfo(), pdm, bOutputMode != 0, bInputMode != 0,
                                                               [this](WORD wID) { return LoadCommonString(wID); });
+    // The user's paper names may be as long as the custom paper dialog allows: the combo must not
+    // take the longest one's width, which would make the window wider than the screen. Lists of
+    // names that all fit are shown as they are.
+    bool bLong = false;
+    for (const PaperSizeRow& row : rows) {
+        bLong = bLong || xComboBox::TextChars(row.text.c_str()) > kPaperNameShownChars;
+    }
+    pCombo->CutTextsAt(bLong ? kPaperNameShownChars : 0);
     for (const PaperSizeRow& row : rows) {
         pCombo->AddString(row.text.c_str(), RowData(row.value), 0);
     }

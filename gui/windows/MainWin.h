@@ -41,6 +41,8 @@ enum {
     IDS_NO_DRIVER_QUEUE = 20041,
     IDS_PRINT_SYSTEM_DOWN = 20042,
     IDS_PRINT_SYSTEM_SILENT = 20043,
+    IDS_PRINTERS_NOT_CHECKED = 20061,
+    IDS_PRINT_SYSTEM_UNREADABLE = 20062,
 };
 
 // The common resource file, looked up in the data directory.
@@ -81,6 +83,10 @@ public:
     // print system's time limit; NULL when no queue is loaded or CUPS gives none. The path stays
     // valid until the next call.
     const char* GetPPDFile();
+    // The load's own copy of the queue's PPD, which the paper lists are filled from (refetched only
+    // after the companion program changed the PPD); NULL without a loaded queue. Read it, do not
+    // remove it.
+    const char* GetLoadedPpdFile() const;
 
     // Loads the queue (NULL: only unloads). The loaded queue again changes nothing. A modified
     // queue is offered for saving first; Cancel, or a save that fails, keeps it loaded and
@@ -125,7 +131,8 @@ private:
     // A message box with the text of the common string id.
     void ShowError(WORD wID);
     // The notice in the pages' place and, for a failure the user must know of, a message box.
-    void ReportListing(QueueListing status, bool bEmpty);
+    // What the listing could not do, in the pages' place and (for failures) in a message box.
+    void ReportListing(const DriverQueueList& list, bool bEmpty);
     void ReportLoad(QueueLoad result);
     // The PPD the listing fetched for the queue, taken out of the listing's hands.
     FetchedPpd TakeListedPpd(const char* pszName);

@@ -111,18 +111,19 @@ bool IsSelectable(const tagDIALOGINFO* pInfo, SHORT sItem, LONG lValue)
     return pInfo->pKinsokuList == nullptr || pInfo->pKinsokuList->IsValueDisabled(sItem, lValue) == 0;
 }
 
-// Width and length of the queue's custom paper nID, read from a fresh copy of its PPD. False
-// when the PPD cannot be had or no longer holds that paper.
+// Width and length of the queue's custom paper nID, read from the load's copy of its PPD: the
+// copy the paper lists' names and ids came from, so that the size is the one of the paper the
+// user picked even when the queue's papers changed since. False when the copy cannot be read or
+// does not hold that paper.
 bool FindCustomPaperSize(int nID, SHORT* psWidth, SHORT* psLength)
 {
     CMainWin* pMain = GetMainWindow();
-    const char* pszCopy = pMain != nullptr ? pMain->GetPPDFile() : nullptr;
-    if (pszCopy == nullptr) {
+    const char* pszPpd = pMain != nullptr ? pMain->GetLoadedPpdFile() : nullptr;
+    if (pszPpd == nullptr) {
         return false;
     }
     int nCount = 0;
-    tagCUSTOMPAPER* pPapers = ReadCustomPapersFromPpd(pszCopy, &nCount);
-    unlink(pszCopy);
+    tagCUSTOMPAPER* pPapers = ReadCustomPapersFromPpd(pszPpd, &nCount);
     bool bFound = false;
     for (int i = 0; i < nCount && !bFound; ++i) {
         if (pPapers[i].nID == nID) {
@@ -572,9 +573,16 @@ void CTabBasic::OnNofitySelectChanged(int nID)
         pdm->dm.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
         SHORT sWidth = 0;
         SHORT sLength = 0;
-        if (lValue > kLastStandardPaperId && FindCustomPaperSize(static_cast<int>(lValue), &sWidth, &sLength)) {
-            pdm->dm.dmPaperLength = sLength;
-            pdm->dm.dmPaperWidth = sWidth;
+        if (lValue > kLastStandardPaperId) {
+            if (FindCustomPaperSize(static_cast<int>(lValue), &sWidth, &sLength)) {
+                pdm->dm.dmPaperLength = sLength;
+                pdm->dm.dmPaperWidth = sWidth;
+            } else {
+                // The size of this paper is not known: the record must not claim the previous one's.
+                pdm->dm.dmFields &= ~static_cast<DWORD>(DM_PAPERLENGTH | DM_PAPERWIDTH);
+                pdm->dm.dmPaperLength = 0;
+                pdm->dm.dmPaperWidth = 0;
+            }
         }
         pdm->priv.dmOutputPaperSize = 0;
         ReplaceUnsupportedOutputPaper(&pInfo->mh, pInfo->pUserPaper, pdm);

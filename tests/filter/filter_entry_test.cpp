@@ -262,7 +262,7 @@ TEST_F(FilterEntry, SecurePrintWhoseSpoolTreeCannotBeMadeGoesToThePrinter)
 TEST_F(FilterEntry, JobWhoseRendererCannotBeMadeFailsWithItsReason)
 {
     // The renderer is made from the colour table the model names, loaded from the data directory.
-    // The sample model GM1000 names none.
+    // GM1000NC, the minimal sample without its colour table's name, names none.
     struct Case {
         const char* pszWhat;
         const char* pszModel;
@@ -271,8 +271,8 @@ TEST_F(FilterEntry, JobWhoseRendererCannotBeMadeFailsWithItsReason)
         std::string error;
     } cases[] = {
         {"colour-table file missing", "GM4150", true, kPostScript, "Cannot load ColorTable File 'L_GM4150'"},
-        {"no colour table named", "GM1000", false, kPostScript, "The model data names no colour table"},
-        {"no colour table named, no page", "GM1000", false, "%!PS-Adobe-3.0\n%%EOF\n",
+        {"no colour table named", "GM1000NC", false, kPostScript, "The model data names no colour table"},
+        {"no colour table named, no page", "GM1000NC", false, "%!PS-Adobe-3.0\n%%EOF\n",
          "The model data names no colour table"},
     };
     for (const Case& c : cases) {
@@ -281,8 +281,15 @@ TEST_F(FilterEntry, JobWhoseRendererCannotBeMadeFailsWithItsReason)
         if (c.bRemoveTable) {
             ASSERT_EQ(std::remove((orv::InstalledPath(orv::kModelDataDir) + "L_" + c.pszModel).c_str()), 0);
         }
+        std::string ppd = FilterInstall::SamplePpd(c.pszModel);
+        if (std::string(c.pszModel) == "GM1000NC") {
+            const std::string model = std::string(c.pszModel) + ".pcsp";
+            std::filesystem::copy_file(std::string(ORV_FILTER_MODEL_DIR) + model,
+                                       orv::InstalledPath(orv::kModelDataDir) + model);
+            ppd = install.PpdVariant("GM1000", nullptr, "\"GM1000.pcsp\"", ("\"" + model + "\"").c_str());
+        }
         std::string input = install.root().WriteFile("job.ps", c.pszDocument);
-        std::map<std::string, std::string> env = m_install.QueueEnv(FilterInstall::SamplePpd(c.pszModel));
+        std::map<std::string, std::string> env = m_install.QueueEnv(ppd);
         env["ORVALEN_TEST_ROOT"] = install.root().path();
         FilterRun run = RunFilterProgram({"gdi-filter", "42", "alice", "report", "1", "", input}, env);
         EXPECT_EQ(run.iStatus, 1) << run.stderrText;

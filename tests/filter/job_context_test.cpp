@@ -187,13 +187,14 @@ TEST_F(JobContext, ArgumentsAndHostFactsAreKept)
 TEST_F(JobContext, ModelGivesBandHeightKeepAliveAndDuplexCapabilities)
 {
     // From the sample models' descriptions: GM4150 bands of 256 rows and a keep-alive every 30 s,
-    // GC7350 128 rows and 60 s; GM1000 lists neither, so the usual band of 512 rows and no keep-alive.
+    // GC7350 128 rows and 60 s; GM1000 gives a keep-alive of 30 s but no band height, so the usual
+    // band of 512 rows.
     struct Case {
         const char* pszModel;
         int iBandHeight;
         int iKeepAlive;
         bool bDuplexListed;
-    } cases[] = {{"GM4150", 256, 30, true}, {"GC7350", 128, 60, true}, {"GM1000", 512, 0, false}};
+    } cases[] = {{"GM4150", 256, 30, true}, {"GC7350", 128, 60, true}, {"GM1000", 512, 30, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszModel);
         JobPtr job(Create(c.pszModel, "1", ""));

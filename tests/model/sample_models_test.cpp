@@ -189,14 +189,18 @@ TEST(SampleModels, ColourModelHasOptionsFinisherAndJobKinds)
     EXPECT_GT(Ask(data.get(), SPCID_DEPENDPAIRS, 0, 1).dwCount, 0u);
 }
 
-TEST(SampleModels, MinimalModelHoldsOnlyWhatTheDefaultsNeed)
+TEST(SampleModels, MinimalModelHoldsOnlyWhatTheDefaultsAndAJobNeed)
 {
     Bytes file = ReadSample("GM1000");
-    EXPECT_EQ(PresentCapabilities(file), (std::set<int>{SPCID_PAPERSIZE, SPCID_PAPERSOURCE}));
+    // Papers and a source for the defaults; for a job, the colour table's name and the printer
+    // language.
+    EXPECT_EQ(PresentCapabilities(file),
+              (std::set<int>{SPCID_COLORTABLE, SPCID_LANGUAGE, SPCID_PAPERSIZE, SPCID_PAPERSOURCE}));
     SpcDataPtr data = Load(file);
     EXPECT_EQ(Ask(data.get(), SPCID_PAPERSIZE, 0, 1).dwResult, ERROR_SUCCESS);
     EXPECT_EQ(Ask(data.get(), SPCID_PAPERSIZE, 9, 4).dwResult, ERROR_SUCCESS);
     EXPECT_EQ(Ask(data.get(), SPCID_PAPERSOURCE, 0, 2).dwResult, ERROR_SUCCESS);
+    EXPECT_EQ(Ask(data.get(), SPCID_COLORTABLE, 200, 1).dwResult, ERROR_SUCCESS);
 }
 
 TEST(SampleModels, SettingsDefaultsBuildAValidRecordForEveryModel)

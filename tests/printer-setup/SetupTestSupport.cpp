@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace setuptest {
 
@@ -19,7 +22,8 @@ namespace {
 
 struct FakeSystem {
     std::vector<FakeDest> dests;
-    int ppdRequests = 0;
+    std::atomic<int> ppdRequests{0};
+    std::atomic<int> ppdDelayMs{0};
     std::vector<std::string> copies;
     orvtest::ScratchDir copyDir;
 };
@@ -61,6 +65,9 @@ const char* FakeGetPPD(const char* name)
         return nullptr;
     }
     ++g_system->ppdRequests;
+    if (g_system->ppdDelayMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_system->ppdDelayMs.load()));
+    }
     for (const FakeDest& dest : g_system->dests) {
         if (dest.name != name || dest.ppdPath.empty()) {
             continue;
@@ -108,6 +115,11 @@ int FakeCups::PpdCopiesLeft() const
         left += access(copy.c_str(), F_OK) == 0 ? 1 : 0;
     }
     return left;
+}
+
+void FakeCups::SetPpdDelayMs(int ms)
+{
+    g_system->ppdDelayMs = ms;
 }
 
 void FakeCups::SetPpd(const std::string& name, const std::string& ppdPath)

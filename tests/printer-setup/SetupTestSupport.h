@@ -38,6 +38,9 @@ public:
     int PpdCopiesLeft() const;
     // Changes the PPD that a destination answers with from now on.
     void SetPpd(const std::string& name, const std::string& ppdPath);
+    // Every PPD request takes this long from now on, as on a slow scheduler. A request the
+    // program gave up on still ends (and counts) after it: wait for it before the object goes.
+    void SetPpdDelayMs(int ms);
 
 private:
     tagCUPSFUNC m_table{};

@@ -435,6 +435,67 @@ TEST_F(BasicPageTest, CustomPapersTakeTheirSizeFromTheQueuesPpd)
     }
 }
 
+// The paper list's names and the custom papers' sizes come from one copy of the queue's PPD, the
+// load's: a queue whose papers changed since, or whose PPD cannot be had any more, still gives
+// the size of the paper the user picked.
+TEST_F(BasicPageTest, CustomPaperSizesComeFromTheCopyTheListCameFrom)
+{
+    Start({{"colour", CustomPaperPpd(ppds)}});
+    ASSERT_TRUE(Offers(IDC_BASIC_PAPERSIZE, 457));
+    // Meanwhile the queue's paper 457 became 120 x 180 mm.
+    std::string changed = orvtest::ReadWholeFile(CustomPaperPpd(ppds));
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"Label 100.0 x 150.0 mm", "Label 120.0 x 180.0 mm"}, {"283 425", "340 510"}, {"271 413", "328 498"}}) {
+        for (size_t at = changed.find(from); at != std::string::npos; at = changed.find(from, at + to.size())) {
+            changed.replace(at, from.size(), to);
+        }
+    }
+    cups->SetPpd("colour", ppds.WriteFile("changed.ppd", changed));
+    Choose(IDC_BASIC_PAPERSIZE, 457);
+    EXPECT_EQ(Dm().dm.dmPaperWidth, 1000) << "the size of the Label 100 x 150 mm the list shows";
+    EXPECT_EQ(Dm().dm.dmPaperLength, 1500);
+    EXPECT_EQ(Dm().dm.dmFields & 0xC, 0xCu);
+
+    // The queue's PPD cannot be had any more: the size still comes from the copy the list came from,
+    // never left at the previous paper's.
+    cups->SetPpd("colour", "");
+    Choose(IDC_BASIC_PAPERSIZE, 458);
+    EXPECT_EQ(Dm().dm.dmPaperSize, 458);
+    EXPECT_EQ(Dm().dm.dmPaperWidth, 1016);
+    EXPECT_EQ(Dm().dm.dmPaperLength, 1524);
+    EXPECT_EQ(Dm().dm.dmFields & 0xC, 0xCu);
+}
+
+// A custom paper named as long as a PPD's choice text holds, in wide letters: the paper combos show
+// it cut, with the whole name as the tooltip, and the main window still fits a 1024-pixel screen.
+TEST_F(BasicPageTest, ALongPaperNameIsCutAndTheWindowFitsTheScreen)
+{
+    const std::string name = std::string(62, 'W') + " 100.0 x 150.0 mm";
+    std::string text = orvtest::ReadWholeFile(CustomPaperPpd(ppds));
+    const std::string label = "Label 100.0 x 150.0 mm";
+    text.replace(text.find(label), label.size(), name);
+    Start({{"colour", ppds.WriteFile("long-name.ppd", text)}});
+    ASSERT_TRUE(Offers(IDC_BASIC_PAPERSIZE, 457));
+    Choose(IDC_BASIC_PAPERSIZE, 457);
+    EXPECT_EQ(Dm().dm.dmPaperWidth, 1000);
+
+    GtkWidget* window = Win()->GetGtkWidget();
+    GtkRequisition wanted{};
+    gtk_widget_size_request(window, &wanted);
+    EXPECT_LE(wanted.width, 1024) << "the window asks for more than a 1024-pixel screen";
+    EXPECT_LE(window->allocation.width, 1024);
+    gchar* tip = gtk_widget_get_tooltip_text(Combo(IDC_BASIC_PAPERSIZE)->GetGtkWidget());
+    EXPECT_STREQ(tip, name.c_str()) << "the whole name is the tooltip";
+    g_free(tip);
+    orvgui::SaveScreenshot(window, "main-window-long-paper-name");
+
+    // A short name is shown whole, with no tooltip.
+    Choose(IDC_BASIC_PAPERSIZE, 458);
+    tip = gtk_widget_get_tooltip_text(Combo(IDC_BASIC_PAPERSIZE)->GetGtkWidget());
+    EXPECT_EQ(tip, nullptr);
+    g_free(tip);
+}
+
 // The margin is edited in the unit the settings say (bit 0x2 of dmMetric: millimetres) and stored
 // in layout units, here 1/600 inch, rounded to the nearest unit either way: a length shown again
 // reads back as the same units.

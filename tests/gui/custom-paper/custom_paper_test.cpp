@@ -706,51 +706,87 @@ TEST_F(CustomPaper, OkAtOnceShowsThePaperInUseAndChangesNoSetting)
     EXPECT_EQ(LinesWith(orvtest::ReadWholeFile(CompanionCopy()), "userpaper457/Label").size(), 4u);
 }
 
-// When the PPD cannot be fetched or rewritten the companion program is not run and the user is
-// told; no temporary file stays.
-TEST_F(CustomPaper, SaveThatCannotWriteThePpdTellsTheUserAndRunsNothing)
+// When the PPD cannot be fetched or rewritten the companion program is not run and the user is told
+// why; the dialog stays open with the papers entered, and OK tries again once the cause is gone,
+// while Cancel leaves everything unsaved. No temporary file stays.
+TEST_F(CustomPaper, ASaveThatFailsSaysWhyAndKeepsThePapersForAnotherTry)
 {
+    const std::string kept = "The papers you entered are kept: press OK to try again, or Cancel to leave them unsaved.";
     struct Case {
         const char* what;
+        const char* screenshot;
         std::function<void(CustomPaper&)> breakIt;
+        std::function<void(CustomPaper&)> mendIt;
+        std::function<std::string()> why;
     };
     const Case cases[] = {
-        {"no PPD from CUPS", [](CustomPaper& t) { t.cups->SetPpd("colour", ""); }},
-        {"no temporary directory", [](CustomPaper&) { fs::remove_all(orv::InstalledPath(orv::kTmpDir)); }},
-        {"no place for the lines",
+        {"no PPD from CUPS", "custom_paper_save_failed_no_ppd", [](CustomPaper& t) { t.cups->SetPpd("colour", ""); },
+         [](CustomPaper& t) { t.cups->SetPpd("colour", t.ppd); },
+         [] { return std::string("The printer's PPD could not be had from the print system (CUPS)."); }},
+        {"no temporary directory", "custom_paper_save_failed_no_tmp",
+         [](CustomPaper&) { fs::remove_all(orv::InstalledPath(orv::kTmpDir)); },
+         [](CustomPaper&) { fs::create_directories(orv::InstalledPath(orv::kTmpDir)); },
+         [] {
+             return "No temporary file could be made in " + orv::InstalledPath(orv::kTmpDir) +
+                    " (No such file or directory).";
+         }},
+        {"no place for the lines", "custom_paper_save_failed_no_place",
          [](CustomPaper& t) {
              std::string text = orvtest::ReadWholeFile(t.ppd);
              const std::string anchor = "*CloseUI: *PageRegion";
              text.erase(text.find(anchor), anchor.size());
              t.cups->SetPpd("colour", t.ppds.WriteFile("broken.ppd", text));
-         }},
+         },
+         [](CustomPaper& t) { t.cups->SetPpd("colour", t.ppd); },
+         [] { return std::string("The paper \"Label\" could not be written into the printer's PPD."); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TearDown();
-        fs::create_directories(orv::InstalledPath(orv::kTmpDir));
-        Start();
-        SetUserUnitMetric(true);
-        CDlgCustom dialog(app->Window());
-        orvgui::ModalDriver driver;
-        driver
-            .OnWindow(kTitle,
-                      [&](GtkWindow* window) {
-                          Click(window, IDC_CUSTOMLIST_NEW, &dialog);
-                          c.breakIt(*this);
-                          orvgui::ClickResponse(GTK_WIDGET(window), IDOK);
-                      })
-            .OnWindow(kTitle, CreatePaper("Label", 100.0, 150.0));
-        MessageBoxAnswers answers({IDOK});
-        driver.Start();
-        EXPECT_EQ(dialog.DoModal(), IDOK);
-        Pump(50);
-        EXPECT_TRUE(driver.Done());
-        EXPECT_EQ(answers.Texts(), (std::vector<std::string>{"Cannot save data."}));
-        EXPECT_TRUE(tree.CompanionArgs().empty());
-        EXPECT_TRUE(dialog.LastTemporaryPpd().empty());
-        if (fs::exists(orv::InstalledPath(orv::kTmpDir))) {
-            EXPECT_TRUE(TemporaryFiles().empty());
+        for (const int secondTry : {IDOK, IDCANCEL}) {
+            SCOPED_TRACE(std::string(c.what) + (secondTry == IDOK ? ", tried again" : ", cancelled"));
+            TearDown();
+            fs::remove(tree.CompanionLog());
+            fs::create_directories(orv::InstalledPath(orv::kTmpDir));
+            Start();
+            SetUserUnitMetric(true);
+            CDlgCustom dialog(app->Window());
+            orvgui::ModalDriver driver;
+            std::vector<std::string> rowsAfterFailure;
+            driver
+                .OnWindow(kTitle,
+                          [&](GtkWindow* window) {
+                              Click(window, IDC_CUSTOMLIST_NEW, &dialog);
+                              c.breakIt(*this);
+                              orvgui::ClickResponse(GTK_WIDGET(window), IDOK);
+                          })
+                .OnWindow(kTitle, CreatePaper("Label", 100.0, 150.0))
+                .OnWindow(kTitle, [&](GtkWindow* window) {
+                    // Still open after the message, with the paper entered.
+                    rowsAfterFailure = guitest::RowTexts(Control<xListBox>(window, IDC_CUSTOMLIST_LIST, &dialog));
+                    if (secondTry == IDOK) {
+                        c.mendIt(*this);
+                    }
+                    orvgui::ClickResponse(GTK_WIDGET(window), secondTry);
+                });
+            MessageBoxAnswers answers({IDOK});
+            if (secondTry == IDOK) {
+                answers.CaptureNextAs(c.screenshot);
+            }
+            driver.Start();
+            EXPECT_EQ(dialog.DoModal(), secondTry);
+            Pump(50);
+            EXPECT_TRUE(driver.Done());
+            EXPECT_EQ(answers.Texts(), (std::vector<std::string>{"Cannot save data.\r\n" + c.why() + "\r\n" + kept}));
+            ASSERT_EQ(rowsAfterFailure.size(), 1u);
+            EXPECT_EQ(rowsAfterFailure[0].rfind("Label", 0), 0u) << rowsAfterFailure[0];
+            if (secondTry == IDOK) {
+                EXPECT_EQ(tree.CompanionArgs().size(), 4u) << "the second try installs the papers";
+                EXPECT_EQ(LinesWith(orvtest::ReadWholeFile(CompanionCopy()), "userpaper457/Label").size(), 4u);
+            } else {
+                EXPECT_TRUE(tree.CompanionArgs().empty());
+            }
+            if (fs::exists(orv::InstalledPath(orv::kTmpDir))) {
+                EXPECT_TRUE(TemporaryFiles().empty());
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 // place of the pages and (for failures) in a message box.
 #include "core/InstallPaths.h"
 #include "gui/windows/MainTabs.h"
+#include "gui/setup/LoopWait.h"
 #include "gui/setup/SaveFailureText.h"
 #include "gui/kit/GuiActions.h"
 #include "gui/kit/Screenshot.h"
@@ -24,8 +25,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,11 @@ const char kNotRunning[] =
     "Cannot connect to the print system (CUPS).\r\nMake sure that the print service is running, then start this "
     "program again.";
 const char kNotAnswering[] = "The print system (CUPS) does not answer.\r\nTry again later.";
+const char kNotChecked[] =
+    "The print system (CUPS) stopped answering while the printers were listed.\r\nThese printers could not be loaded:";
+const char kUnreadable[] =
+    "The answer of the print system (CUPS) could not be read.\r\nMake sure that the print service is working, then "
+    "start this program again.";
 
 double SecondsSince(gint64 start)
 {
@@ -79,6 +87,68 @@ private:
     std::string m_path;
     int m_fd = -1;
     bool m_ok = false;
+};
+
+// A scheduler whose every answer is a web page, not IPP: each connection's request is read, answered
+// with a short HTML page and closed.
+class WebPageScheduler {
+public:
+    explicit WebPageScheduler(const std::string& path) : m_path(path)
+    {
+        m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        m_ok = m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+               listen(m_fd, 16) == 0;
+        if (m_ok) {
+            m_thread = std::thread([this] { Serve(); });
+        }
+    }
+    ~WebPageScheduler()
+    {
+        // Ends the accept the server thread waits in.
+        shutdown(m_fd, SHUT_RDWR);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        unlink(m_path.c_str());
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    void Serve()
+    {
+        for (;;) {
+            const int client = accept(m_fd, nullptr, nullptr);
+            if (client < 0) {
+                return;
+            }
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = read(client, buffer, sizeof buffer);
+                if (n <= 0) {
+                    break;
+                }
+                request.append(buffer, static_cast<size_t>(n));
+            }
+            const std::string page = "<html><body>Welcome</body></html>";
+            const std::string answer =
+                "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(page.size()) +
+                "\r\nConnection: close\r\n\r\n" + page;
+            (void)!write(client, answer.data(), answer.size());
+            close(client);
+        }
+    }
+
+    std::string m_path;
+    int m_fd = -1;
+    bool m_ok = false;
+    std::thread m_thread;
 };
 
 // What happens in the window while the test waits: the main loop's turns are counted (the window
@@ -234,6 +304,48 @@ TEST_F(WaitingWindow, ASchedulerThatIsNotRunningIsToldAsSuch)
     orvgui::SaveScreenshot(Win()->GetGtkWidget(), "main-window-print-system-down");
 }
 
+TEST_F(WaitingWindow, ASchedulerWhoseAnswerIsNotIppIsToldAsSuch)
+{
+    const std::string socket = scratch / "web.sock";
+    WebPageScheduler web(socket);
+    ASSERT_TRUE(web.Ok());
+    LoopWatch watch;
+    watch.PictureFirstMessage("message-print-system-unreadable");
+    StartOnServer(socket, &watch);
+    EXPECT_EQ(watch.Messages(), (std::vector<std::string>{kUnreadable}));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_STREQ(Notice(), kUnreadable);
+    ExpectSaneLayout();
+    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "main-window-print-system-unreadable");
+}
+
+// A scheduler that lists its queues at once and then takes 4 s for each PPD: the whole start has
+// one limit, and the printers it could not check are named.
+TEST_F(WaitingWindow, ASchedulerThatSlowsDownAfterTheListGetsOneLimitForTheWholeStart)
+{
+    std::vector<setuptest::FakeDest> dests;
+    for (const char* name : {"q1", "q2", "q3", "q4", "q5"}) {
+        dests.push_back({name, WriteSamplePpd(scratch, "GM4150", std::string(name) + ".ppd", kUtility)});
+    }
+    cups = std::make_unique<FakeCups>(dests);
+    cups->SetPpdDelayMs(4000);
+    MessageBoxAnswers boxes({IDOK});
+    boxes.CaptureNextAs("message-printers-not-checked");
+    const gint64 start = g_get_monotonic_time();
+    app = std::make_unique<TestApp>(*cups->Table());
+    ASSERT_NE(app->Start(), 0);
+    const double seconds = SecondsSince(start);
+
+    EXPECT_LT(seconds, 17.0) << "one limit for the list and every PPD, not one per request";
+    EXPECT_GT(seconds, 14.0) << "the printers that answered in time were all checked";
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{std::string(kNotChecked) + "\r\nq4, q5"}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"q1", "q2", "q3"}));
+    EXPECT_STREQ(Win()->GetLoadedName(), "q1") << "a listed queue loads with the PPD the list fetched";
+    orvgui::SaveScreenshot(Win()->GetGtkWidget(), "main-window-printers-not-checked");
+    // The request given up on ends on its own; the fake system stays until it has.
+    EXPECT_TRUE(TurnLoopUntil([] { return TasksStillRunning() == 0; }, 6000));
+}
+
 TEST_F(WaitingWindow, NoQueueOfTheDriverIsSaidInThePagesPlace)
 {
     cups = std::make_unique<FakeCups>(
@@ -276,6 +388,46 @@ TEST_F(WaitingWindow, AQueueWhoseModelDataIsMissingSaysSoAndKeepsTheLayout)
     EXPECT_STREQ(Win()->GetLoadedName(), "mono");
     EXPECT_EQ(Notice(), nullptr) << "the pages are back";
     EXPECT_EQ(Win()->GetTabs()->GetShownPageCount(), 3);
+}
+
+// A queue whose model data file is installed but damaged in one place: it is told as a missing
+// one is, in a message box and in the pages' place, and standard error says which file is damaged.
+TEST_F(WaitingWindow, AQueueWhoseModelDataIsDamagedSaysSoWhereverTheDamageIs)
+{
+    for (const char* damage : {"CUT", "TABLE", "SECTION"}) {
+        SCOPED_TRACE(damage);
+        const std::string model = std::string("GM4150") + damage + ".pcsp";
+        std::filesystem::copy_file(std::string(ORV_DAMAGED_MODEL_DIR) + model, tree.DataDir() + model,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::string text = orvtest::ReadWholeFile(WriteSamplePpd(scratch, "GM4150", "d.ppd", kUtility));
+        const std::string from = "\"GM4150.pcsp\"";
+        text.replace(text.find(from), from.size(), "\"" + model + "\"");
+        cups = std::make_unique<FakeCups>(
+            std::vector<setuptest::FakeDest>{{"damaged", scratch.WriteFile("damaged.ppd", text)},
+                                             {"mono", WriteSamplePpd(scratch, "GM4150", "m.ppd", kUtility)}});
+        MessageBoxAnswers boxes({IDOK});
+        if (std::string(damage) == "CUT") {
+            boxes.CaptureNextAs("message-model-data-damaged");
+        }
+        ::testing::internal::CaptureStderr();
+        app = std::make_unique<TestApp>(*cups->Table());
+        ASSERT_NE(app->Start(), 0);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{kFilesMissing}));
+        EXPECT_NE(errors.find("The model data file " + model + " of damaged is damaged"), std::string::npos) << errors;
+        EXPECT_EQ(Win()->GetDialogInfo(), nullptr);
+        EXPECT_STREQ(Notice(), kFilesMissing);
+        ExpectSaneLayout();
+        if (std::string(damage) == "CUT") {
+            orvgui::SaveScreenshot(Win()->GetGtkWidget(), "main-window-model-data-damaged");
+        }
+
+        Win()->GetPrinterList()->SelectString("mono");
+        Pump();
+        EXPECT_STREQ(Win()->GetLoadedName(), "mono") << "an intact queue still loads";
+        app.reset();
+        cups.reset();
+    }
 }
 
 TEST_F(WaitingWindow, AStartFetchesEachQueuesPpdOnce)
