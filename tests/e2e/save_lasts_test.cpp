@@ -62,16 +62,16 @@ TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
     orvtest::LocalAccount account;
     ASSERT_TRUE(account.Create("orvcop", {}, &error)) << error;
     const SetupUser user{account.Name(), account.Home()};
+    // The user's program writes its read-outs and pictures in the scheduler's scratch tree, which
+    // every account reaches (the build tree may sit in a private directory); the pictures are
+    // copied into the build tree afterwards.
     const std::string drive = scheduler.ScratchPath("drive");
-    const std::string shots = std::string(ORV_BUILD_DIR) + "/tests/e2e/screenshots/save-lasts";
-    for (const std::string& dir : {drive, shots}) {
+    const std::string pictures = scheduler.ScratchPath("pictures");
+    for (const std::string& dir : {drive, pictures}) {
         fs::create_directories(dir);
         chmod(dir.c_str(), 01777);
     }
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(shots, ec)) {
-        fs::remove(entry.path(), ec);
-    }
     orvtest::ScopedXvfb xvfb;
     ASSERT_TRUE(xvfb.Start(&error)) << error;
 
@@ -81,13 +81,16 @@ TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
                        // OK from an idle callback: the message box it opens runs its own loop while the
                        // driver goes on and answers it.
                        "/before.txt;set=Copies=3;dlg-click=gtk-ok",
-                   "save.log", shots + "/ordinary-copies-message");
+                   "save.log", pictures + "/ordinary-copies-message");
     const SetupSession restart =
         RunSetupAs(scheduler, user, xvfb.Display(),
                    std::string("select=") + kLastsQueue + ";wait=500;tab=Output;values=" + drive + "/after.txt;cancel",
                    "restart.log");
-    for (const auto& entry : fs::directory_iterator(shots, ec)) {
-        lchown(entry.path().c_str(), 0, 0);
+    const std::string shots = std::string(ORV_BUILD_DIR) + "/tests/e2e/screenshots/save-lasts";
+    fs::create_directories(shots, ec);
+    for (const auto& entry : fs::directory_iterator(pictures, ec)) {
+        fs::copy_file(entry.path(), shots + "/" + entry.path().filename().string(),
+                      fs::copy_options::overwrite_existing, ec);
     }
     const std::string before = orvtest::ReadWholeFile(drive + "/before.txt");
     const std::string after = orvtest::ReadWholeFile(drive + "/after.txt");
@@ -106,8 +109,12 @@ TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
     ORV_REQUIRE_PRINTING_FILTER();
     std::vector<std::string> environment = scheduler.ClientEnvironment();
     environment.insert(environment.end(), {"HOME=" + user.home, "USER=" + user.name, "LOGNAME=" + user.name});
+    // A copy that lp, run as the user, can read.
+    const std::string document = scheduler.ScratchPath("colour-pages.ps");
+    fs::copy_file(Document("colour-pages.ps"), document, fs::copy_options::overwrite_existing, ec);
+    chmod(document.c_str(), 0644);
     const RunResult submitted =
-        orve2e::Run(orvtest::AsUser(user.name, {"lp", "-d", kLastsQueue, Document("colour-pages.ps")}), environment);
+        orve2e::Run(orvtest::AsUser(user.name, {"lp", "-d", kLastsQueue, document}), environment);
     std::smatch match;
     static const std::regex requestId("request id is [^ ]+-([0-9]+)");
     ASSERT_TRUE(submitted.status == 0 && std::regex_search(submitted.output, match, requestId)) << submitted.output;
