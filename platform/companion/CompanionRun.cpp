@@ -71,8 +71,10 @@ CompanionExitStatus StoreDefaults(const CompanionRequest& request, std::string* 
                                   return d.first == name;
                               }) != defaults.end();
         if (!SetPpdDefault(&rewritten, keyword, choice) && required) {
-            *error =
-                "the PPD of the queue \"" + queue.Name() + "\" has no place for the default of \"" + keyword + "\"";
+            // Either no line to set, or one the rewrite refuses: its value holds a quote or a
+            // carriage return, so that libcups would read other lines into it or out of it.
+            *error = "the PPD of the queue \"" + queue.Name() + "\" has no default line for \"" + keyword +
+                     "\" that can be set safely (none, or one whose value holds a quote or a line break)";
             return kExitFailed;
         }
     }

@@ -290,8 +290,12 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
         {"copies with a choice the PPD lacks",
          {"-S", "-pcfail", "-ocopies=4", "-oDuplex=Sideways"},
          "no choice \"Sideways\""},
-        {"a quoted default that spans lines", {"-S", "-pcquoted", "-oMediaType=Thick"}, "\"MediaType\""},
-        {"a quote after a default's choice", {"-S", "-pcquoteafter", "-oTonerSave=On"}, "\"TonerSave\""},
+        {"a quoted default that spans lines",
+         {"-S", "-pcquoted", "-oMediaType=Thick"},
+         "no default line for \"MediaType\" that can be set safely"},
+        {"a quote after a default's choice",
+         {"-S", "-pcquoteafter", "-oTonerSave=On"},
+         "no default line for \"TonerSave\" that can be set safely"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
