@@ -38,21 +38,21 @@ set(orv_unity_alone
   kinsoku_tests tests/core/kinsoku/kinsoku_run_test.cpp
   filter_tests tests/filter/job_run_test.cpp
   filter_tests tests/filter/printed_planes_test.cpp
-  model_tests tests/model/model_setting_lists_test.cpp
-  model_tests tests/model/model_shared_bytes_test.cpp
-  model_tests tests/model/model_table_lists_test.cpp
-  model_tests tests/model/sample_models_test.cpp
-  printer_setup_tests tests/printer-setup/overlay_adoption_test.cpp
-  printer_setup_tests tests/printer-setup/save_outcome_test.cpp
-  render_tests tests/render/page_encode_compress_test.cpp
-  ui_resources_tests tests/uiresources/resource_files_test.cpp
+  model_tests tests/core/model/model_setting_lists_test.cpp
+  model_tests tests/core/model/model_shared_bytes_test.cpp
+  model_tests tests/core/model/model_table_lists_test.cpp
+  model_tests tests/core/model/sample_models_test.cpp
+  printer_setup_tests tests/gui/setup/overlay_adoption_test.cpp
+  printer_setup_tests tests/gui/setup/save_outcome_test.cpp
+  render_tests tests/filter/render/page_encode_compress_test.cpp
+  ui_resources_tests tests/gui/widgets/resources/resource_files_test.cpp
   e2e_tests tests/e2e/custom_paper_dialog_test.cpp
   e2e_tests tests/e2e/settings_program_test.cpp
   e2e_tests tests/e2e/user_world_test.cpp
-  layout_dialog_gui_tests tests/gui/layout-dialogs/zoom_dialog_test.cpp
-  output_page_gui_tests tests/gui/output-page/output_page_test.cpp
-  printer_setup_gui_tests tests/gui/printer-setup/save_messages_test.cpp
-  printer_setup_gui_tests tests/gui/printer-setup/waiting_window_test.cpp
+  layout_dialog_gui_tests tests/gui/windows/layout-dialogs/zoom_dialog_test.cpp
+  output_page_gui_tests tests/gui/windows/output-page/output_page_test.cpp
+  printer_setup_gui_tests tests/gui/windows/main-window/save_messages_test.cpp
+  printer_setup_gui_tests tests/gui/windows/main-window/waiting_window_test.cpp
   widgets_gui_tests tests/gui/widgets/wrapper_lifetime_test.cpp
 )
 while(orv_unity_alone)
