@@ -67,12 +67,7 @@ DWORD SpcAnswerListView(const tagSPCDATA* pData, tagSPCCURSOR& cursor, const Spc
             break;
         }
     }
-    if (img.Failed()) {
-        SpcSetCount(pdwCount, 0);
-        return ERROR_INVALID_DATA;
-    }
-    SpcSetCount(pdwCount, dwFilled);
-    return sItem != 0 && dwFilled == 0 ? ERROR_NOT_FOUND : ERROR_SUCCESS;
+    return SpcFinishList(img, sItem, dwFilled, pdwCount);
 }
 
 DWORD SpcAnswerList(const tagSPCDATA* pData, SHORT sCapId, SHORT sItem, LONG lView, void* pvBuffer, DWORD* pcbSize,

@@ -41,6 +41,18 @@ inline void SpcSetCount(DWORD* pdwCount, DWORD dwCount)
     }
 }
 
+// The end of a list answer: ERROR_INVALID_DATA with no count when a read ran past the image, else
+// the count of records filled, and ERROR_NOT_FOUND when an item was asked for and none matched.
+inline DWORD SpcFinishList(const SpcImage& img, SHORT sItem, DWORD dwFilled, DWORD* pdwCount)
+{
+    if (img.Failed()) {
+        SpcSetCount(pdwCount, 0);
+        return ERROR_INVALID_DATA;
+    }
+    SpcSetCount(pdwCount, dwFilled);
+    return sItem != 0 && dwFilled == 0 ? ERROR_NOT_FOUND : ERROR_SUCCESS;
+}
+
 // The view's row in a reader's table, or NULL.
 const SpcListView* SpcFindView(const SpcListView* pViews, size_t cViews, LONG lView);
 

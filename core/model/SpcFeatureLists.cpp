@@ -57,12 +57,7 @@ DWORD AnswerPairs(const tagSPCDATA* pData, tagSPCCURSOR& cursor, SHORT sItem, vo
             }
         }
     }
-    if (img.Failed()) {
-        SpcSetCount(pdwCount, 0);
-        return ERROR_INVALID_DATA;
-    }
-    SpcSetCount(pdwCount, dwFilled);
-    return sItem != 0 && dwFilled == 0 ? ERROR_NOT_FOUND : ERROR_SUCCESS;
+    return SpcFinishList(img, sItem, dwFilled, pdwCount);
 }
 
 // Views 3 and 5: one answer per record with its first keys (64 for list 1, 8 for list 2).

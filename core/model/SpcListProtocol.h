@@ -57,12 +57,7 @@ DWORD SpcProtocolA(const tagSPCDATA* pData, tagSPCCURSOR& cursor, DWORD cbRecord
             break;
         }
     }
-    if (img.Failed()) {
-        SpcSetCount(pdwCount, 0);
-        return ERROR_INVALID_DATA;
-    }
-    SpcSetCount(pdwCount, dwFilled);
-    return sItem != 0 && dwFilled == 0 ? ERROR_NOT_FOUND : ERROR_SUCCESS;
+    return SpcFinishList(img, sItem, dwFilled, pdwCount);
 }
 
 // One answer built from section words whatever the item is: the size protocol, then the first

@@ -20,6 +20,17 @@ int DirOpenError(const char* pszPath, int err)
     return err;
 }
 
+// The descriptor when err is 0; otherwise it is closed and -1 returned with errno err.
+int KeepOrClose(int fd, int err)
+{
+    if (err != 0) {
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 bool LookupUserId(const char* pszUser, uid_t* puid)
@@ -103,12 +114,7 @@ int OpenOwnedFileAt(int dirFd, const char* pszName, uid_t uid, std::string* pstr
     } else if (!IsOwnedPlace(st, uid, "the file", pstrWhy)) {
         err = EPERM;
     }
-    if (err != 0) {
-        close(fd);
-        errno = err;
-        return -1;
-    }
-    return fd;
+    return KeepOrClose(fd, err);
 }
 
 int TakeOwnedDirAt(int parentFd, const char* pszName, mode_t makeMode, uid_t* pOwner)
@@ -142,12 +148,7 @@ int TakeOwnedDirAt(int parentFd, const char* pszName, mode_t makeMode, uid_t* pO
         }
         err = EPERM;
     }
-    if (err != 0) {
-        close(fd);
-        errno = err;
-        return -1;
-    }
-    return fd;
+    return KeepOrClose(fd, err);
 }
 
 int MakeOwnedDirAt(int parentFd, const char* pszName, mode_t mode, uid_t* pOwner)
@@ -158,13 +159,8 @@ int MakeOwnedDirAt(int parentFd, const char* pszName, mode_t mode, uid_t* pOwner
     }
     const mode_t finalMode = mode & 07777 & ~kWritableByOthers;
     struct stat st;
-    if (fstat(fd, &st) != 0 || ((st.st_mode & 07777) != finalMode && fchmod(fd, finalMode) != 0)) {
-        const int err = errno;
-        close(fd);
-        errno = err;
-        return -1;
-    }
-    return fd;
+    const bool bFailed = fstat(fd, &st) != 0 || ((st.st_mode & 07777) != finalMode && fchmod(fd, finalMode) != 0);
+    return KeepOrClose(fd, bFailed ? errno : 0);
 }
 
 int MakeOwnedDir(const char* pszPath, mode_t mode)
