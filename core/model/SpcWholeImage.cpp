@@ -26,7 +26,7 @@ bool AnswersWithoutDamage(const tagSPCDATA* pData, SHORT sCapId, LONG lView, std
         return true;
     }
     // A size beyond the file's own is a count the file cannot hold.
-    if (cbSize > (SIZE_MAX / 2) || cbSize > 64 * static_cast<size_t>(pData->cbImage) + 4096) {
+    if (static_cast<uint64_t>(cbSize) > 64 * static_cast<uint64_t>(pData->cbImage) + 4096) {
         return false;
     }
     pBuffer->assign(cbSize, 0);
