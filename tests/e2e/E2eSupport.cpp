@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "e2e/ProcessRun.h"
@@ -112,6 +113,18 @@ std::vector<std::string> PrintedJob::PjlLines() const
         }
     }
     return lines;
+}
+
+long PrintedJob::PjlNumber(const std::string& name, long fallback) const
+{
+    const std::regex pattern("(^|[ ])" + name + "=([0-9]+)");
+    for (const std::string& line : PjlLines()) {
+        std::smatch match;
+        if (std::regex_search(line, match, pattern)) {
+            return std::stol(match[2]);
+        }
+    }
+    return fallback;
 }
 
 bool PrintedJob::HasPjl(const std::string& text) const

@@ -26,6 +26,9 @@ struct PrintedJob {
 
     std::vector<std::string> PjlLines() const;
     bool HasPjl(const std::string& text) const;
+    // A number the PJL header sets with "NAME=<n>" (name a regular expression without capturing
+    // groups), or fallback when no line sets it.
+    long PjlNumber(const std::string& name, long fallback = 0) const;
     // A line of the job log at the level letter (D, I, W, E, ...) containing text.
     bool Logged(char level, const std::string& text) const;
     // A well-formed printer stream with at least one page.

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <iterator>
-#include <regex>
 
 #include "core/InstallPaths.h"
 #include "core/dialog/DevmodeFile.h"
@@ -16,20 +15,6 @@
 
 namespace orve2e {
 namespace {
-
-// A number the PJL header sets with "NAME=<n>" (name a regular expression without capturing
-// groups), or fallback when no line sets it.
-long PjlNumber(const PrintedJob& job, const std::string& name, long fallback)
-{
-    const std::regex pattern("(^|[ ])" + name + "=([0-9]+)");
-    for (const std::string& line : job.PjlLines()) {
-        std::smatch match;
-        if (std::regex_search(line, match, pattern)) {
-            return std::stol(match[2]);
-        }
-    }
-    return fallback;
-}
 
 bool IsBlank(const orvdecode::DecodedPage& page)
 {
@@ -167,8 +152,8 @@ TEST_F(Options, CopiesComeOutCollatedOrUncollated)
         const PrintedJob job = PrintAndWait("gc", Document("colour-pages.ps"), {"copies=2", c.collate});
         ASSERT_EQ(JobState::Completed, job.state) << job.Summary();
         ASSERT_TRUE(job.LooksPrinted()) << job.Summary();
-        EXPECT_EQ(c.copies, PjlNumber(job, "COPIES", 0)) << job.Summary();
-        EXPECT_EQ(c.quantity, PjlNumber(job, "QTY", 0)) << job.Summary();
+        EXPECT_EQ(c.copies, job.PjlNumber("COPIES", 0)) << job.Summary();
+        EXPECT_EQ(c.quantity, job.PjlNumber("QTY", 0)) << job.Summary();
         ASSERT_EQ(3u, job.decoded.pages.size()) << job.Summary();
         for (size_t i = 0; i < 3; ++i) {
             EXPECT_TRUE(IsColourPage(job.decoded.pages[i], i));
@@ -191,7 +176,7 @@ TEST_F(Options, CopiesMadeByTheDriverAreCollatedSetsInTheStream)
     const PrintedJob job = PrintAndWait("gcdrivercopies", Document("colour-pages.ps"), {"copies=2", "Collate=True"});
     ASSERT_EQ(JobState::Completed, job.state) << job.Summary();
     ASSERT_TRUE(job.LooksPrinted()) << job.Summary();
-    EXPECT_EQ(1, PjlNumber(job, "COPIES", 0)) << job.Summary();
+    EXPECT_EQ(1, job.PjlNumber("COPIES", 0)) << job.Summary();
     EXPECT_TRUE(job.HasPjl("COLLATE=ON")) << "the sets come from the host\n" << job.Summary();
     const size_t order[] = {0, 1, 2, 0, 1, 2};
     ASSERT_EQ(std::size(order), job.decoded.pages.size()) << job.Summary();
@@ -212,7 +197,7 @@ TEST_F(Options, PageLayoutsGiveTheRightNumberOfSheets)
         SCOPED_TRACE(document);
         const PrintedJob job = PrintAndWait("gc", Document(document), {"number-up=4"});
         ASSERT_EQ(JobState::Completed, job.state) << job.Summary();
-        EXPECT_EQ(1, PjlNumber(job, "NUP", 0)) << job.Summary();
+        EXPECT_EQ(1, job.PjlNumber("NUP", 0)) << job.Summary();
         ASSERT_EQ(1u, job.decoded.pages.size()) << job.Summary();
         const orvdecode::DecodedPage& sheet = job.decoded.pages[0];
         EXPECT_GT(InkCover(sheet, 0.0, 0.0, 0.5, 0.5), kInked) << "top left";

@@ -11,7 +11,6 @@
 #include "support/Xvfb.h"
 
 #include <filesystem>
-#include <regex>
 
 namespace orve2e {
 namespace {
@@ -19,18 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifdef ORV_SETUP_DRIVER_MODULE
-
-long PjlNumberOf(const PrintedJob& job, const std::string& name)
-{
-    const std::regex pattern("(^|[ ])" + name + "=([0-9]+)");
-    for (const std::string& line : job.PjlLines()) {
-        std::smatch match;
-        if (std::regex_search(line, match, pattern)) {
-            return std::stol(match[2]);
-        }
-    }
-    return 0;
-}
 
 // Drives the installed program once per test program: the colour queue with the finisher
 // installed, its Output page set to 3 collated copies stapled top left, saved with OK. The
@@ -112,8 +99,8 @@ TEST(OutputPage, CollatedCopiesSavedOnThePageReachTheJob)
     const PrintedJob job = PrintAndWait("gcstaple", Document("colour-pages.ps"));
     ASSERT_EQ(JobState::Completed, job.state) << job.Summary();
     ASSERT_TRUE(job.LooksPrinted()) << job.Summary();
-    EXPECT_EQ(PjlNumberOf(job, "QTY"), 3) << job.Summary();
-    EXPECT_EQ(PjlNumberOf(job, "COPIES"), 1) << job.Summary();
+    EXPECT_EQ(job.PjlNumber("QTY"), 3) << job.Summary();
+    EXPECT_EQ(job.PjlNumber("COPIES"), 1) << job.Summary();
 }
 
 #else

@@ -38,18 +38,6 @@ std::string ShownOnPage(const std::string& values, const std::string& name)
     return "(no control " + name + ")";
 }
 
-long PjlCount(const PrintedJob& job, const std::string& name)
-{
-    const std::regex pattern("(^|[ ])" + name + "=([0-9]+)");
-    for (const std::string& line : job.PjlLines()) {
-        std::smatch match;
-        if (std::regex_search(line, match, pattern)) {
-            return std::stol(match[2]);
-        }
-    }
-    return 0;
-}
-
 TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
 {
     std::string error;
@@ -125,8 +113,8 @@ TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
     job.decoded = orvdecode::DecodeStream(reinterpret_cast<const uint8_t*>(job.stream.data()), job.stream.size());
     ASSERT_EQ(job.state, JobState::Completed) << job.Summary();
     // Two copies, uncollated (the queue has no collation default): the printer's copy count.
-    EXPECT_EQ(PjlCount(job, "COPIES"), 2) << job.Summary();
-    EXPECT_EQ(PjlCount(job, "QTY"), 0) << job.Summary();
+    EXPECT_EQ(job.PjlNumber("COPIES"), 2) << job.Summary();
+    EXPECT_EQ(job.PjlNumber("QTY"), 0) << job.Summary();
 }
 
 #else
