@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -53,7 +54,20 @@ const std::string& ScratchRoot()
 {
     static const std::string root = [] {
         char pattern[] = "/tmp/orv-fuzz-XXXXXX";
-        std::string dir = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+        if (mkdtemp(pattern) == nullptr)
+            return std::string("/tmp");
+        const std::string dir = pattern;
+        // The scratch tree goes with the process that made it, not with a child of it that exits.
+        // The path is kept where the exit handler finds it after the statics are gone (a pointer
+        // held by the program, so never reported leaked).
+        static const std::string* removeAtExit = new std::string(dir);
+        static const pid_t maker = getpid();
+        std::atexit([] {
+            if (getpid() == maker) {
+                std::error_code ec;
+                std::filesystem::remove_all(*removeAtExit, ec);
+            }
+        });
         setenv("ORVALEN_TEST_ROOT", dir.c_str(), 1);
         std::string data = orv::InstalledPath(orv::kModelDataDir);
         MakeDirs(data.c_str(), 0755);
