@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -54,6 +55,9 @@ public:
         for (int i = 0; i < count && dests != nullptr; ++i) {
             if (dests[i].name != nullptr) {
                 m_names.emplace_back(dests[i].name);
+                if (dests[i].instance == nullptr) {
+                    m_jobDefaults[dests[i].name] = JobDefaultsOf(m_cups, dests[i]);
+                }
             }
         }
         m_cups.cupsFreeDests(count, dests);
@@ -61,10 +65,17 @@ public:
     bool Unreachable() const { return m_unreachable; }
     bool Unreadable() const { return m_unreadable; }
     std::vector<std::string>& Names() { return m_names; }
+    // The job defaults of a destination's default instance; none when the list had no such entry.
+    std::optional<QueueJobDefaults> JobDefaults(const std::string& name) const
+    {
+        const auto found = m_jobDefaults.find(name);
+        return found != m_jobDefaults.end() ? std::optional<QueueJobDefaults>(found->second) : std::nullopt;
+    }
 
 private:
     tagCUPSFUNC m_cups;
     std::vector<std::string> m_names;
+    std::map<std::string, QueueJobDefaults> m_jobDefaults;
     bool m_unreachable = false;
     bool m_unreadable = false;
 };
@@ -159,7 +170,7 @@ DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int requestLimitMs, int whol
     for (const std::string& name : task->Names()) {
         if (asked.count(name) != 0) {
             if (ours.count(name) != 0) {
-                list.queues.push_back(DriverQueue{name, FetchedPpd()});
+                list.queues.push_back(DriverQueue{name, FetchedPpd(), std::nullopt});
             }
             continue;
         }
@@ -179,7 +190,7 @@ DriverQueueList FindDriverQueues(tagCUPSFUNC* cups, int requestLimitMs, int whol
         }
         if (fetched == PpdFetch::Fetched && IsDriverPpdFile(cups, ppd.Path())) {
             ours.insert(name);
-            list.queues.push_back(DriverQueue{name, std::move(ppd)});
+            list.queues.push_back(DriverQueue{name, std::move(ppd), task->JobDefaults(name)});
         }
     }
     for (const std::string& name : list.unchecked) {

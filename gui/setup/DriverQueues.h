@@ -6,7 +6,9 @@
 
 #include "core/binding/CupsLibrary.h"
 #include "gui/setup/FetchedPpd.h"
+#include "gui/setup/QueueJobDefaults.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ enum class QueueListing {
 struct DriverQueue {
     std::string name;
     FetchedPpd ppd;  // empty for a second instance of a destination
+    // The destination's job defaults from the same list (its default instance's options); none for
+    // a second instance.
+    std::optional<QueueJobDefaults> jobDefaults;
 };
 
 struct DriverQueueList {

@@ -71,17 +71,19 @@ bool CLoadedQueue::Load(const char* queue)
     return LoadQueue(queue) == QueueLoad::Loaded;
 }
 
-QueueLoad CLoadedQueue::LoadQueue(const char* queue, FetchedPpd listedPpd)
+QueueLoad CLoadedQueue::LoadQueue(const char* queue, FetchedPpd listedPpd,
+                                  std::optional<QueueJobDefaults> listedJobDefaults)
 {
     Unload();
-    const QueueLoad result = LoadSteps(queue, std::move(listedPpd));
+    const QueueLoad result = LoadSteps(queue, std::move(listedPpd), std::move(listedJobDefaults));
     if (result != QueueLoad::Loaded) {
         Unload();
     }
     return result;
 }
 
-QueueLoad CLoadedQueue::LoadSteps(const char* queue, FetchedPpd listedPpd)
+QueueLoad CLoadedQueue::LoadSteps(const char* queue, FetchedPpd listedPpd,
+                                  std::optional<QueueJobDefaults> listedJobDefaults)
 {
     if (queue == nullptr || m_pCups == nullptr || m_pCups->handle == nullptr) {
         return QueueLoad::NoQueue;
@@ -129,11 +131,17 @@ QueueLoad CLoadedQueue::LoadSteps(const char* queue, FetchedPpd listedPpd)
     }
     // The PPD's default choices, then the queue's job defaults (copies, collation) over the saved
     // settings, as the filter takes them for a job that names none: the window shows what the next
-    // job uses.
+    // job uses. The printer list's, right after the start, need no second request: the start's
+    // one time limit holds for the first load too.
     cups_option_t* jobOptions = nullptr;
     int jobCount = 0;
-    if (FetchQueueJobDefaults(m_pCups, queue, kPrintSystemWaitMs, &m_jobDefaults) == JobDefaultsFetch::Fetched &&
-        m_pCups->cupsAddOption != nullptr) {
+    if (listedJobDefaults) {
+        m_jobDefaults = *listedJobDefaults;
+    }
+    const bool bKnown =
+        listedJobDefaults.has_value() ||
+        FetchQueueJobDefaults(m_pCups, queue, kPrintSystemWaitMs, &m_jobDefaults) == JobDefaultsFetch::Fetched;
+    if (bKnown && m_pCups->cupsAddOption != nullptr) {
         m_jobDefaultsKnown = true;
         jobCount = m_pCups->cupsAddOption("copies", m_jobDefaults.copies.c_str(), jobCount, &jobOptions);
         jobCount = m_pCups->cupsAddOption("Collate", m_jobDefaults.collate.c_str(), jobCount, &jobOptions);

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,11 @@ public:
     // dialog-info record, a constraint run and the change tracker's snapshot. False, with
     // nothing loaded, when any step fails.
     bool Load(const char* queue);
-    // The same, telling how it ended. A PPD the caller fetched for the queue moments ago (the
-    // printer list's) is used instead of fetching it again; otherwise the PPD is fetched, with the
-    // print system's time limit. The fetched file stays with the load (PpdFile).
-    QueueLoad LoadQueue(const char* queue, FetchedPpd listedPpd = FetchedPpd());
+    // The same, telling how it ended. A PPD and job defaults the caller had for the queue moments
+    // ago (the printer list's) are used instead of asking again; otherwise each is asked for, with
+    // the print system's time limit. The fetched file stays with the load (PpdFile).
+    QueueLoad LoadQueue(const char* queue, FetchedPpd listedPpd = FetchedPpd(),
+                        std::optional<QueueJobDefaults> listedJobDefaults = std::nullopt);
 
     // Releases the queue name, the PPD, the model data, the dialog-info record and the custom-paper
     // nodes. Nothing when no queue is loaded.
@@ -142,7 +144,7 @@ public:
     void SetCustomPapers(const std::vector<WORD>& paperIds);
 
 private:
-    QueueLoad LoadSteps(const char* queue, FetchedPpd listedPpd);
+    QueueLoad LoadSteps(const char* queue, FetchedPpd listedPpd, std::optional<QueueJobDefaults> listedJobDefaults);
     // The sent choices that differ from the queue's defaults: the PPD's default choices and the
     // queue's job defaults (collation, copies).
     std::vector<SaveChoice> ChoicesNotLasting(ppd_option_t** ppdOptions, int ppdCount, int cupsCount,

@@ -41,12 +41,7 @@ public:
         }
         if (dest != nullptr) {
             m_found = true;
-            if (const char* copies = m_cups.cupsGetOption("copies", dest->num_options, dest->options)) {
-                m_defaults.copies = copies;
-            }
-            if (const char* collate = m_cups.cupsGetOption("Collate", dest->num_options, dest->options)) {
-                m_defaults.collate = collate;
-            }
+            m_defaults = JobDefaultsOf(m_cups, *dest);
         }
         if (dests != nullptr && m_cups.cupsFreeDests != nullptr) {
             m_cups.cupsFreeDests(count, dests);
@@ -64,6 +59,21 @@ private:
 };
 
 }  // namespace
+
+QueueJobDefaults JobDefaultsOf(const tagCUPSFUNC& cups, const cups_dest_t& dest)
+{
+    QueueJobDefaults defaults;
+    if (cups.cupsGetOption == nullptr) {
+        return defaults;
+    }
+    if (const char* copies = cups.cupsGetOption("copies", dest.num_options, dest.options)) {
+        defaults.copies = copies;
+    }
+    if (const char* collate = cups.cupsGetOption("Collate", dest.num_options, dest.options)) {
+        defaults.collate = collate;
+    }
+    return defaults;
+}
 
 JobDefaultsFetch FetchQueueJobDefaults(tagCUPSFUNC* cups, const char* queue, int limitMs, QueueJobDefaults* defaults)
 {

@@ -14,6 +14,10 @@ struct QueueJobDefaults {
     std::string collate = "false";  // its "Collate" option
 };
 
+// The job defaults among a destination's options as libcups gives them (unset ones keep the
+// struct's values).
+QueueJobDefaults JobDefaultsOf(const tagCUPSFUNC& cups, const cups_dest_t& dest);
+
 enum class JobDefaultsFetch {
     Fetched,
     NotFound,      // the print system has no such destination (or libcups is not bound)

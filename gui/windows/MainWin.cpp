@@ -211,14 +211,14 @@ void CMainWin::ReportLoad(QueueLoad result)
     }
 }
 
-FetchedPpd CMainWin::TakeListedPpd(const char* pszName)
+DriverQueue CMainWin::TakeListed(const char* pszName)
 {
     for (DriverQueue& queue : m_listed) {
         if (pszName != nullptr && queue.name == pszName && !queue.ppd.Empty()) {
-            return std::move(queue.ppd);
+            return std::move(queue);
         }
     }
-    return FetchedPpd();
+    return DriverQueue();
 }
 
 void CMainWin::OnNofitySelectChanged(int nID)
@@ -277,12 +277,14 @@ bool CMainWin::LoadPrinter(const char* pszName)
     }
     QueueLoad result = QueueLoad::Loaded;
     if (pszName != nullptr) {
-        result = m_queue.LoadQueue(pszName, TakeListedPpd(pszName));
+        DriverQueue listed = TakeListed(pszName);
+        result = m_queue.LoadQueue(pszName, std::move(listed.ppd), std::move(listed.jobDefaults));
         if (result == QueueLoad::Loaded && !m_queue.ModelRctName().empty()) {
             m_ModelRct.Load(orv::InstalledPath(orv::kModelDataDir).c_str(), m_queue.ModelRctName().c_str());
         }
     }
-    // The listing's PPDs serve the load right after it only; a later load fetches afresh.
+    // The listing's PPDs and job defaults serve the load right after it only; a later load asks
+    // afresh.
     m_listed.clear();
     m_bQueueSaveFailed = false;
     if (pszName != nullptr) {

@@ -134,8 +134,8 @@ private:
     // What the listing could not do, in the pages' place and (for failures) in a message box.
     void ReportListing(const DriverQueueList& list, bool bEmpty);
     void ReportLoad(QueueLoad result);
-    // The PPD the listing fetched for the queue, taken out of the listing's hands.
-    FetchedPpd TakeListedPpd(const char* pszName);
+    // What the listing had of the queue (its PPD, its job defaults), taken out of its hands.
+    DriverQueue TakeListed(const char* pszName);
 
     xStockButton* m_pBtnOK = nullptr;
     xStockButton* m_pBtnCancel = nullptr;

@@ -23,6 +23,7 @@ namespace {
 struct FakeSystem {
     std::vector<FakeDest> dests;
     std::atomic<int> ppdRequests{0};
+    std::atomic<int> destRequests{0};
     std::atomic<int> ppdDelayMs{0};
     std::vector<std::string> copies;
     orvtest::ScratchDir copyDir;
@@ -33,6 +34,9 @@ FakeSystem* g_system = nullptr;
 int FakeGetDests(cups_dest_t** dests)
 {
     *dests = nullptr;
+    if (g_system != nullptr) {
+        ++g_system->destRequests;
+    }
     if (g_system == nullptr || g_system->dests.empty()) {
         return 0;
     }
@@ -106,6 +110,11 @@ FakeCups::~FakeCups()
 int FakeCups::PpdRequests() const
 {
     return g_system->ppdRequests;
+}
+
+int FakeCups::DestRequests() const
+{
+    return g_system->destRequests;
 }
 
 int FakeCups::PpdCopiesLeft() const

@@ -35,6 +35,8 @@ public:
     tagCUPSFUNC* Table() { return &m_table; }
     // How often cupsGetPPD was asked, and how many of its copies are still on disk.
     int PpdRequests() const;
+    // How often the destination list (cupsGetDests) was asked.
+    int DestRequests() const;
     int PpdCopiesLeft() const;
     // Changes the PPD that a destination answers with from now on.
     void SetPpd(const std::string& name, const std::string& ppdPath);

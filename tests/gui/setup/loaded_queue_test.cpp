@@ -4,6 +4,7 @@
 #include "gui/setup/LoadedQueue.h"
 
 #include "core/dialog/DevmodeFile.h"
+#include "gui/setup/DriverQueues.h"
 #include "gui/setup/SetupTestSupport.h"
 #include "support/WholeFile.h"
 
@@ -328,6 +329,19 @@ TEST(LoadedQueueJobDefaults, TheQueuesCopiesAndCollationAreShownOverTheSavedSett
         DRVDEVMODE saved{};
         ASSERT_EQ(dwReadDevmodeFile(nullptr, "colour", &saved), 0u);
         EXPECT_EQ(saved.dm.dmCopies, 3) << "the user's own file keeps the user's choice";
+
+        // The same through the printer list, as the start loads its first queue: the list's job
+        // defaults serve the load, with no second request inside the start's one time limit.
+        DriverQueueList list = FindDriverQueues(cups.Table(), 10000, 15000);
+        ASSERT_EQ(list.queues.size(), 1u);
+        ASSERT_TRUE(list.queues[0].jobDefaults.has_value());
+        const int listRequests = cups.DestRequests();
+        CLoadedQueue fromList(cups.Table());
+        ASSERT_EQ(fromList.LoadQueue("colour", std::move(list.queues[0].ppd), list.queues[0].jobDefaults),
+                  QueueLoad::Loaded);
+        EXPECT_EQ(cups.DestRequests(), listRequests) << "the destination list was asked again";
+        EXPECT_EQ(fromList.DialogInfo()->psdm.dm.dmCopies, c.copies);
+        EXPECT_EQ(fromList.DialogInfo()->psdm.dm.dmCollate, c.collate);
     }
 }
 
