@@ -276,6 +276,8 @@ void xComboBox::CutTextsAt(int nChars)
     }
     if (!m_bTipFollows) {
         g_signal_connect(m_pWidget, "changed", G_CALLBACK(OnChangedUpdateTip), this);
+        // A combo given more width than it asks for shows more of the text.
+        g_signal_connect(m_pWidget, "size-allocate", G_CALLBACK(OnAllocatedUpdateTip), this);
         m_bTipFollows = true;
     }
     UpdateTip();
@@ -296,10 +298,53 @@ void xComboBox::OnChangedUpdateTip(GtkWidget*, gpointer pData)
     static_cast<xComboBox*>(pData)->UpdateTip();
 }
 
+void xComboBox::OnAllocatedUpdateTip(GtkWidget*, GtkAllocation*, gpointer pData)
+{
+    static_cast<xComboBox*>(pData)->UpdateTip();
+}
+
+bool xComboBox::IsCut(const char* pszText)
+{
+    // The text is drawn by the cell view inside the combo, in that view's font, in the width the
+    // text cell asks for (fixed by CutTextsAt) plus what the view was given beyond its request,
+    // less the cell's padding; a wider text is ellipsized.
+    GtkWidget* pView = gtk_bin_get_child(GTK_BIN(m_pWidget));
+    if (pView == nullptr) {
+        pView = m_pWidget;
+    }
+    gint nCellWidth = 0;
+    gtk_cell_renderer_get_size(m_pTextRenderer, pView, nullptr, nullptr, nullptr, &nCellWidth, nullptr);
+    GtkRequisition wanted{};
+    gtk_widget_get_child_requisition(pView, &wanted);
+    GtkAllocation given{};
+    gtk_widget_get_allocation(pView, &given);
+    if (given.width > 1 && given.width > wanted.width) {
+        nCellWidth += given.width - wanted.width;
+    }
+    guint nXPad = 0;
+    g_object_get(m_pTextRenderer, "xpad", &nXPad, NULL);
+    const int nRoom = nCellWidth - 2 * static_cast<int>(nXPad);
+
+    // Pango takes UTF-8 only; the renderer shows invalid bytes as replacement characters, and so
+    // are they measured.
+    gchar* pszValid = g_utf8_make_valid(pszText, -1);
+    PangoLayout* pLayout = gtk_widget_create_pango_layout(pView, pszValid);
+    int nWidth = 0;
+    pango_layout_get_size(pLayout, &nWidth, nullptr);
+    g_object_unref(pLayout);
+    g_free(pszValid);
+    return nWidth > nRoom * PANGO_SCALE;
+}
+
 void xComboBox::UpdateTip()
 {
     gchar* pszText = m_nCutChars > 0 ? GetCurSelText() : nullptr;
-    const bool bCut = pszText != nullptr && TextChars(pszText) > m_nCutChars;
-    gtk_widget_set_tooltip_text(m_pWidget, bCut ? pszText : nullptr);
+    const bool bCut = pszText != nullptr && IsCut(pszText);
+    gchar* pszOld = gtk_widget_get_tooltip_text(m_pWidget);
+    // Unchanged tips are left alone: this runs on every allocation.
+    if (g_strcmp0(pszOld, bCut ? pszText : nullptr) != 0) {
+        gtk_widget_set_tooltip_text(m_pWidget, bCut ? pszText : nullptr);
+    }
+    g_free(pszOld);
     g_free(pszText);
 }

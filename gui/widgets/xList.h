@@ -94,17 +94,20 @@ public:
     void OnSelChanged() override;
 
     // For rows whose texts come from outside (a user's paper names): with nChars above 0, every row
-    // is shown about nChars characters wide, a longer text cut at its end with an ellipsis, so that
-    // one long text cannot widen the window, and the selected row's whole text, when longer, is the
-    // combo's tooltip; 0 shows the texts whole again. Set it before the rows are added: GTK sizes
-    // the combo as they come.
+    // is shown nChars average characters wide, a wider text cut at its end with an ellipsis, so that
+    // one long text cannot widen the window, and the selected row's whole text, when it is cut in
+    // the width the combo has, is the combo's tooltip; 0 shows the texts whole again. Set it before
+    // the rows are added: GTK sizes the combo as they come.
     void CutTextsAt(int nChars);
-    // The number of characters of a row text, as CutTextsAt counts them.
+    // The number of characters of a row text (bytes for a text that is no UTF-8).
     static int TextChars(const char* pszText);
 
 private:
     static void OnChangedUpdateTip(GtkWidget*, gpointer pData);
+    static void OnAllocatedUpdateTip(GtkWidget*, GtkAllocation*, gpointer pData);
     void UpdateTip();
+    // Whether the text, drawn in the combo's font, is wider than its cell.
+    bool IsCut(const char* pszText);
 
     int m_nCutChars = 0;  // 0: texts are shown whole
     bool m_bTipFollows = false;

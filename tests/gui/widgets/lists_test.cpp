@@ -9,6 +9,7 @@
 
 #include "gui/kit/GuiActions.h"
 #include "gui/kit/RecordingOwner.h"
+#include "gui/kit/Screenshot.h"
 #include "gui/widgets/Widgets.h"
 
 using orvgui::Notification;
@@ -223,6 +224,65 @@ TEST(ComboRows, PictureColumnHoldsTheRowsImage)
         g_object_unref(pStored);
     }
     g_object_unref(pPixbuf);
+}
+
+// A combo that cuts its texts at 40 average characters: the selected text is the tooltip exactly
+// when it is drawn cut, which is a matter of its width, not of its number of characters. The text
+// is selected before the combo is shown, so a combo given more width than it asks for (a wide
+// window) drops the tooltip once it is allocated.
+TEST(ComboRows, CutTextHasItsWholeTextAsTooltip)
+{
+    std::string fullwidth;
+    for (int i = 0; i < 20; ++i) {
+        fullwidth += "\xEF\xBC\xA1";  // U+FF21, a fullwidth A
+    }
+    fullwidth += " 100.0 x 150.0 mm";
+    struct Case {
+        const char* about;
+        std::string text;
+        int nWindowWidth;  // 0: the combo's own width
+        bool bTip;
+    };
+    const Case cases[] = {
+        {"a short name", "A4", 0, false},
+        {"20 fullwidth letters (37 characters)", fullwidth, 0, true},
+        {"a long ASCII name", std::string(62, 'W') + " 100.0 x 150.0 mm", 0, true},
+        {"40 wide letters", std::string(40, 'W'), 0, true},
+        {"47 narrow letters", std::string(47, 'i'), 0, false},
+        {"20 fullwidth letters in a wide window", fullwidth, 1000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.about);
+        xWindow window(nullptr);
+        auto* pCombo = new xComboBox(nullptr, 21);
+        pCombo->CutTextsAt(40);
+        pCombo->AddString("A4", nullptr, 0);
+        pCombo->AddString(c.text.c_str(), nullptr, 0);
+        pCombo->SetCurSel(1);
+        window.Add(pCombo);
+        if (c.nWindowWidth > 0) {
+            gtk_widget_set_size_request(window.GetGtkWidget(), c.nWindowWidth, -1);
+        }
+        window.ShowAll();
+        orvgui::PumpEvents();
+        gchar* pszTip = gtk_widget_get_tooltip_text(pCombo->GetGtkWidget());
+        if (c.bTip) {
+            EXPECT_STREQ(pszTip, c.text.c_str());
+        } else {
+            EXPECT_EQ(pszTip, nullptr);
+        }
+        g_free(pszTip);
+        if (c.text == fullwidth && c.nWindowWidth == 0) {
+            orvgui::SaveScreenshot(window.GetGtkWidget(), "combo-fullwidth-name-cut");
+        }
+        // Back to the short row: no tooltip.
+        pCombo->SetCurSel(0);
+        pszTip = gtk_widget_get_tooltip_text(pCombo->GetGtkWidget());
+        EXPECT_EQ(pszTip, nullptr);
+        g_free(pszTip);
+        gtk_widget_destroy(window.GetGtkWidget());
+        delete pCombo;
+    }
 }
 
 }  // namespace
