@@ -48,8 +48,8 @@ bool ShownOnScreen(GtkWidget* pWidget)
 // A widget a mnemonic can act on; boxes, tables and labels cannot take the key.
 bool IsControl(GtkWidget* pWidget)
 {
-    return GTK_IS_BUTTON(pWidget) || GTK_IS_ENTRY(pWidget) || GTK_IS_COMBO_BOX(pWidget) ||
-           GTK_IS_TREE_VIEW(pWidget) || GTK_IS_RANGE(pWidget);
+    return GTK_IS_BUTTON(pWidget) || GTK_IS_ENTRY(pWidget) || GTK_IS_COMBO_BOX(pWidget) || GTK_IS_TREE_VIEW(pWidget) ||
+           GTK_IS_RANGE(pWidget);
 }
 
 // The children of a table whose rows overlap [nTop, nBottom), but pExcept.
@@ -61,8 +61,8 @@ std::vector<GtkWidget*> TableCellsOfRows(GtkWidget* pTable, guint nTop, guint nB
         GtkWidget* pChild = GTK_WIDGET(it->data);
         guint nChildTop = 0;
         guint nChildBottom = 0;
-        gtk_container_child_get(GTK_CONTAINER(pTable), pChild, "top-attach", &nChildTop, "bottom-attach",
-                                &nChildBottom, NULL);
+        gtk_container_child_get(GTK_CONTAINER(pTable), pChild, "top-attach", &nChildTop, "bottom-attach", &nChildBottom,
+                                NULL);
         if (pChild != pExcept && nChildTop < nBottom && nChildBottom > nTop) {
             cells.push_back(pChild);
         }
@@ -180,10 +180,10 @@ struct Mnemonics : ::testing::Test {
 
     void SetUp() override
     {
-        cups = std::make_unique<FakeCups>(std::vector<setuptest::FakeDest>{
-            {"colour", WriteSamplePpd(ppds, "GC7350", "colour.ppd", kUtilityOfQueues)},
-            {"mono", WriteSamplePpd(ppds, "GM4150", "mono.ppd", kUtilityOfQueues)},
-            {"small", WriteSamplePpd(ppds, "GM1000", "small.ppd", kUtilityOfQueues)}});
+        cups = std::make_unique<FakeCups>(
+            std::vector<setuptest::FakeDest>{{"colour", WriteSamplePpd(ppds, "GC7350", "colour.ppd", kUtilityOfQueues)},
+                                             {"mono", WriteSamplePpd(ppds, "GM4150", "mono.ppd", kUtilityOfQueues)},
+                                             {"small", WriteSamplePpd(ppds, "GM1000", "small.ppd", kUtilityOfQueues)}});
         ASSERT_NE(cups->Table()->handle, nullptr);
         app = std::make_unique<TestApp>(*cups->Table());
         ASSERT_NE(app->Start(), 0);
