@@ -59,10 +59,7 @@ CDlgBooklet::CDlgBooklet(xWidget* pParent) : xDialog(pParent)
     m_pBindingFrame->Add(pBindingBox);
     delete pBindingBox;
 
-    auto* pGutterBox = new xBox(XORIENT_HORIZONTAL, 0, 5);
-    pGutterBox->SetBorderWidth(kLayoutBorder);
-    pGutterBox->PackStart(m_pGutterSpin, 0, 0, 0);
-    pGutterBox->PackStart(m_pGutterRange, 0, 0, 0);
+    xBox* pGutterBox = NewSpinWithRange(m_pGutterSpin, m_pGutterRange);
 
     auto* pTable = new xTable(1, 2, 0, this, -1);
     pTable->SetBorderWidth(kLayoutBorder);

@@ -8,6 +8,7 @@
 #include "core/printerinfo/PrinterInfo.h"
 #include "gui/windows/DlgCustomCreate.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "gui/custompaper/PaperDefaults.h"
 #include "gui/custompaper/PaperTenths.h"
 #include "gui/widgets/xButton.h"
@@ -182,8 +183,9 @@ CDlgCustom::CDlgCustom(xWidget* pParent) : xDialog(pParent)
     m_pButtonBox->PackStart(m_pBtnNew, 0, 0, 0);
     m_pButtonBox->PackStart(m_pBtnEdit, 0, 0, 0);
     m_pButtonBox->PackStart(m_pBtnDelete, 0, 0, 0);
-    m_pTable->Attach(m_pList, 0, 0, 4, 6, static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL), GTK_FILL, 2, 2);
-    m_pTable->Attach(m_pButtonBox, 4, 0, 1, 3, GTK_FILL, GTK_FILL, 2, 2);
+    m_pTable->Attach(m_pList, 0, 0, 4, 6, static_cast<GtkAttachOptions>(GTK_EXPAND | GTK_FILL), GTK_FILL,
+                     TableRows::kCellPadding, TableRows::kCellPadding);
+    m_pTable->Attach(m_pButtonBox, 4, 0, 1, 3, GTK_FILL, GTK_FILL, TableRows::kCellPadding, TableRows::kCellPadding);
 
     m_pContentBox->PackStart(m_pLabel, 0, 0, 0);
     m_pContentBox->PackStart(m_pTable, 1, 1, 0);

@@ -5,6 +5,7 @@
 #include "core/printerinfo/PaperLookup.h"
 #include "gui/windows/LayoutDialogSupport.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "core/settings/DevMode.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xImage.h"
@@ -39,10 +40,18 @@ CDlgFitPage::CDlgFitPage(xWidget* pParent) : xDialog(pParent)
     m_pPicture = new xImage(IDI_FIT_STRETCHED, this, -1);
     m_pOutputLabel = NewOutputPaperLabel(kSection, this);
     m_pOutputCombo = new xComboBox(this, IDC_FIT_OUTPUTPAPER);
-    m_pOutputLabel->SetMnemonicWidget(m_pOutputCombo);
 
-    PackDialogRow(this, 10, {m_pRatioCheck, m_pPicture});
-    PackDialogRow(this, 10, {m_pOutputLabel, m_pOutputCombo});
+    auto* pRatioBox = new xBox(XORIENT_HORIZONTAL, 0, 10);
+    pRatioBox->PackStart(m_pRatioCheck, 0, 0, 0);
+    pRatioBox->PackStart(m_pPicture, 0, 0, 0);
+    auto* pTable = new xTable(1, 2, 0, this, -1);
+    pTable->SetBorderWidth(kLayoutBorder);
+    TableRows rows(pTable, 2);
+    rows.Across(pRatioBox);
+    rows.Field(m_pOutputLabel, m_pOutputCombo);
+    GetContentBox()->PackStart(pTable, 0, 0, 0);
+    delete pRatioBox;
+    delete pTable;
 }
 
 CDlgFitPage::~CDlgFitPage()

@@ -89,7 +89,8 @@ CDlgNup::CDlgNup(xWidget* pParent) : xDialog(pParent)
     auto* pNupTable = new xTable(1, kNupCount, 0, this, -1);
     pNupTable->SetBorderWidth(kLayoutBorder);
     for (int i = 0; i < kNupCount; ++i) {
-        pNupTable->Attach(m_pNupToggles[i], i, 0, 1, 1, GTK_FILL, GTK_FILL, 2, 2);
+        pNupTable->Attach(m_pNupToggles[i], i, 0, 1, 1, GTK_FILL, GTK_FILL, TableRows::kCellPadding,
+                          TableRows::kCellPadding);
     }
     m_pNupFrame->Add(pNupTable);
     delete pNupTable;
@@ -97,7 +98,8 @@ CDlgNup::CDlgNup(xWidget* pParent) : xDialog(pParent)
     auto* pOrderTable = new xTable(1, kOrderCount, 0, this, -1);
     pOrderTable->SetBorderWidth(kLayoutBorder);
     for (int i = 0; i < kOrderCount; ++i) {
-        pOrderTable->Attach(m_pOrderToggles[i], i, 0, 1, 1, GTK_FILL, GTK_FILL, 2, 2);
+        pOrderTable->Attach(m_pOrderToggles[i], i, 0, 1, 1, GTK_FILL, GTK_FILL, TableRows::kCellPadding,
+                            TableRows::kCellPadding);
     }
     m_pOrderFrame->Add(pOrderTable);
     delete pOrderTable;

@@ -6,6 +6,7 @@
 #include "gui/windows/LayoutDialogSupport.h"
 #include "gui/windows/LayoutLength.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "core/settings/DevMode.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
@@ -67,7 +68,6 @@ CDlgPoster::CDlgPoster(xWidget* pParent) : xDialog(pParent)
     const bool bPortrait = m_dm.dm.dmOrientation == 1;
     const int nImages[kStyleCount] = {bPortrait ? 2261 : 2262, 2263, 2264, 2265};
     m_pStyleFrame = new xFrame(UiText(kSection, IDS_STYLE));
-    m_pStyleFrame->SetBorderWidth(kLayoutBorder);
     for (int i = 0; i < kStyleCount; ++i) {
         m_pStyleToggles[i] = new xToggleButton(this, IDC_POSTER_1X2 + i, nullptr, nImages[i]);
     }
@@ -76,8 +76,6 @@ CDlgPoster::CDlgPoster(xWidget* pParent) : xDialog(pParent)
     m_pOverlapRange = NewLayoutLengthRangeLabel(this, bMM, dMax);
     m_pOutputLabel = NewOutputPaperLabel(kSection, this);
     m_pOutputCombo = new xComboBox(this, IDC_POSTER_OUTPUTPAPER);
-    m_pOverlapLabel->SetMnemonicWidget(m_pOverlapSpin);
-    m_pOutputLabel->SetMnemonicWidget(m_pOutputCombo);
 
     auto* pStyleBox = new xBox(XORIENT_HORIZONTAL, 0, 5);
     pStyleBox->SetBorderWidth(kLayoutBorder);
@@ -86,10 +84,17 @@ CDlgPoster::CDlgPoster(xWidget* pParent) : xDialog(pParent)
     }
     m_pStyleFrame->Add(pStyleBox);
     delete pStyleBox;
-    GetContentBox()->PackStart(m_pStyleFrame, 0, 0, 0);
 
-    PackDialogRow(this, 5, {m_pOverlapLabel, m_pOverlapSpin, m_pOverlapRange});
-    PackDialogRow(this, 10, {m_pOutputLabel, m_pOutputCombo});
+    xBox* pOverlapBox = NewSpinWithRange(m_pOverlapSpin, m_pOverlapRange);
+    auto* pTable = new xTable(1, 2, 0, this, -1);
+    pTable->SetBorderWidth(kLayoutBorder);
+    TableRows rows(pTable, 2);
+    rows.Across(m_pStyleFrame);
+    rows.Field(m_pOverlapLabel, pOverlapBox, TableRows::Width::Grow, m_pOverlapSpin);
+    rows.Field(m_pOutputLabel, m_pOutputCombo);
+    GetContentBox()->PackStart(pTable, 0, 0, 0);
+    delete pOverlapBox;
+    delete pTable;
 }
 
 CDlgPoster::~CDlgPoster()

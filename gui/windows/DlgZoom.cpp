@@ -5,6 +5,7 @@
 #include "core/printerinfo/ZoomRange.h"
 #include "gui/windows/LayoutDialogSupport.h"
 #include "gui/windows/MainWin.h"
+#include "gui/windows/TableRows.h"
 #include "core/settings/DevMode.h"
 #include "gui/widgets/xButton.h"
 #include "gui/widgets/xEntry.h"
@@ -39,27 +40,30 @@ CDlgZoom::CDlgZoom(xWidget* pParent) : xDialog(pParent)
     m_pZoomSpin->SetMaxLength(3);
     m_pZoomRange = NewFieldLabel(UiText(kSection, IDS_ZOOM_RANGE), this);
     m_pPositionFrame = new xFrame(UiText(kSection, IDS_IMAGE_POSITION));
-    m_pPositionFrame->SetBorderWidth(kLayoutBorder);
     for (int i = 0; i < kPositionCount; ++i) {
         m_pPositionToggles[i] = new xToggleButton(this, IDC_ZOOM_POSITION_FIRST + i, nullptr, kFirstPositionImage + i);
     }
     m_pOutputLabel = NewOutputPaperLabel(kSection, this);
     m_pOutputCombo = new xComboBox(this, IDC_ZOOM_OUTPUTPAPER);
-    m_pZoomLabel->SetMnemonicWidget(m_pZoomSpin);
-    m_pOutputLabel->SetMnemonicWidget(m_pOutputCombo);
-
-    PackDialogRow(this, 5, {m_pZoomLabel, m_pZoomSpin, m_pZoomRange});
-
     auto* pGrid = new xTable(3, 3, 0, this, -1);
     pGrid->SetBorderWidth(kLayoutBorder);
     for (int i = 0; i < kPositionCount; ++i) {
-        pGrid->Attach(m_pPositionToggles[i], i % 3, i / 3, 1, 1, GTK_FILL, GTK_FILL, 2, 2);
+        pGrid->Attach(m_pPositionToggles[i], i % 3, i / 3, 1, 1, GTK_FILL, GTK_FILL, TableRows::kCellPadding,
+                      TableRows::kCellPadding);
     }
     m_pPositionFrame->Add(pGrid);
     delete pGrid;
-    GetContentBox()->PackStart(m_pPositionFrame, 0, 0, 0);
 
-    PackDialogRow(this, 10, {m_pOutputLabel, m_pOutputCombo});
+    xBox* pZoomBox = NewSpinWithRange(m_pZoomSpin, m_pZoomRange);
+    auto* pTable = new xTable(1, 2, 0, this, -1);
+    pTable->SetBorderWidth(kLayoutBorder);
+    TableRows rows(pTable, 2);
+    rows.Field(m_pZoomLabel, pZoomBox, TableRows::Width::Grow, m_pZoomSpin);
+    rows.Across(m_pPositionFrame);
+    rows.Field(m_pOutputLabel, m_pOutputCombo);
+    GetContentBox()->PackStart(pTable, 0, 0, 0);
+    delete pZoomBox;
+    delete pTable;
 }
 
 CDlgZoom::~CDlgZoom()

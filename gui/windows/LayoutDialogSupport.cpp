@@ -38,15 +38,12 @@ xLabel* NewOutputPaperLabel(WORD wSection, xWidget* pOwner)
     return NewFieldLabel(UiText(wSection, IDS_OUTPUT_PAPER), pOwner);
 }
 
-void PackDialogRow(xDialog* pDialog, int nSpacing, std::initializer_list<xWidget*> widgets)
+xBox* NewSpinWithRange(xWidget* pSpin, xWidget* pRange)
 {
-    auto* pBox = new xBox(XORIENT_HORIZONTAL, 0, nSpacing);
-    pBox->SetBorderWidth(kLayoutBorder);
-    for (xWidget* pWidget : widgets) {
-        pBox->PackStart(pWidget, 0, 0, 0);
-    }
-    pDialog->GetContentBox()->PackStart(pBox, 0, 0, 0);
-    delete pBox;
+    auto* pBox = new xBox(XORIENT_HORIZONTAL, 0, 5);
+    pBox->PackStart(pSpin, 0, 0, 0);
+    pBox->PackStart(pRange, 0, 0, 0);
+    return pBox;
 }
 
 void FillOutputPaperCombo(xComboBox* pCombo, DRVDEVMODE* pdm, int bOutputMode)

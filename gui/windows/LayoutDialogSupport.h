@@ -5,14 +5,13 @@
 #include "core/WinTypes.h"
 #include "core/settings/DevMode.h"
 
-#include <initializer_list>
-
+class xBox;
 class xComboBox;
 class xDialog;
 class xLabel;
 class xWidget;
 
-// A table or box border and the spacing around the controls in the dialogs' tables.
+// The border around a dialog's table and around the toggles inside its frames.
 constexpr unsigned int kLayoutBorder = 6;
 
 // The start of a layout dialog's construction: its title (id 0 of its text section), OK and
@@ -23,9 +22,10 @@ void StartLayoutDialog(xDialog* pDialog, WORD wSection, DRVDEVMODE* pdm);
 // The output-paper row's label, the text IDS_OUTPUT_PAPER of the dialog's section.
 xLabel* NewOutputPaperLabel(WORD wSection, xWidget* pOwner);
 
-// The widgets side by side, in a horizontal box with the dialogs' border and that spacing,
-// appended to the dialog's content area.
-void PackDialogRow(xDialog* pDialog, int nSpacing, std::initializer_list<xWidget*> widgets);
+// A spin button with its range label after it, in a horizontal box for a table's control column
+// (no border of its own: the spin lines up with the controls above and below it). The caller
+// deletes the wrapper once the box is packed.
+xBox* NewSpinWithRange(xWidget* pSpin, xWidget* pRange);
 
 // The output-paper combo filled with the loaded queue's papers for pdm (in output mode when
 // bOutputMode is nonzero); nothing without a main window.
