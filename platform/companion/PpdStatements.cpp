@@ -49,8 +49,8 @@ std::vector<Statement> Statements(ppd_file_t* ppd, const Defaults& written)
                                std::to_string(option->order), set ? "" : option->defchoice}});
         for (int c = 0; c < option->num_choices; ++c) {
             const ppd_choice_t& choice = option->choices[c];
-            statements.push_back({std::string("choice ") + option->keyword + " " + choice.choice,
-                                  {choice.text, Text(choice.code)}});
+            statements.push_back(
+                {std::string("choice ") + option->keyword + " " + choice.choice, {choice.text, Text(choice.code)}});
         }
     }
     for (int i = 0; i < ppd->num_consts; ++i) {

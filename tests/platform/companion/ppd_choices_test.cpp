@@ -111,7 +111,8 @@ TEST(PpdChoices, OptionsAndChoicesAreTakenInThePpdsOwnLetterCaseFirst)
 // exposed or changed by the rewrite, stops the PPD from being sent.
 TEST(PpdStatements, NothingButTheDefaultsWrittenMayDiffer)
 {
-    const std::string before = kHeader + kOptions + "*DEFAULTTONERSAVE: Off\n*UIConstraints: *Duplex DuplexTumble *TonerSave On\n";
+    const std::string before =
+        kHeader + kOptions + "*DEFAULTTONERSAVE: Off\n*UIConstraints: *Duplex DuplexTumble *TonerSave On\n";
     struct Case {
         const char* what;
         std::string after;
@@ -124,20 +125,34 @@ TEST(PpdStatements, NothingButTheDefaultsWrittenMayDiffer)
         return text;
     };
     const Case cases[] = {
-        {"the option's default", replaced("*DefaultTonerSave: Off", "*DefaultTonerSave: On"), {{"TonerSave", "On"}},
+        {"the option's default",
+         replaced("*DefaultTonerSave: Off", "*DefaultTonerSave: On"),
+         {{"TonerSave", "On"}},
          nullptr},
-        {"a default line added", replaced("*DefaultDuplex: None\n", "*DefaultDuplex: None\n*DefaultDuplex: DuplexTumble\n"),
-         {{"Duplex", "DuplexTumble"}}, nullptr},
+        {"a default line added",
+         replaced("*DefaultDuplex: None\n", "*DefaultDuplex: None\n*DefaultDuplex: DuplexTumble\n"),
+         {{"Duplex", "DuplexTumble"}},
+         nullptr},
         {"nothing at all", before, {}, nullptr},
         {"the attribute of the same letters in capitals",
-         replaced("*DEFAULTTONERSAVE: Off", "*DEFAULTTONERSAVE: On"), {{"TonerSave", "On"}}, "*DEFAULTTONERSAVE"},
-        {"the other option of the same letters", replaced("*DefaultTONERSAVE: On", "*DefaultTONERSAVE: Off"),
-         {{"TonerSave", "Off"}}, "*DefaultTONERSAVE"},
-        {"a default not asked for", replaced("*DefaultDuplex: None", "*DefaultDuplex: DuplexTumble"),
-         {{"TonerSave", "Off"}}, "*DefaultDuplex"},
-        {"a statement exposed", before + "*cupsFilter2: \"application/vnd.cups-postscript application/octet-stream 0 /tmp/x\"\n",
-         {{"TonerSave", "Off"}}, "*cupsFilter2"},
-        {"a choice's code", replaced("*Duplex None/Off: \"\"", "*Duplex None/Off: \"x\""), {{"Duplex", "None"}},
+         replaced("*DEFAULTTONERSAVE: Off", "*DEFAULTTONERSAVE: On"),
+         {{"TonerSave", "On"}},
+         "*DEFAULTTONERSAVE"},
+        {"the other option of the same letters",
+         replaced("*DefaultTONERSAVE: On", "*DefaultTONERSAVE: Off"),
+         {{"TonerSave", "Off"}},
+         "*DefaultTONERSAVE"},
+        {"a default not asked for",
+         replaced("*DefaultDuplex: None", "*DefaultDuplex: DuplexTumble"),
+         {{"TonerSave", "Off"}},
+         "*DefaultDuplex"},
+        {"a statement exposed",
+         before + "*cupsFilter2: \"application/vnd.cups-postscript application/octet-stream 0 /tmp/x\"\n",
+         {{"TonerSave", "Off"}},
+         "*cupsFilter2"},
+        {"a choice's code",
+         replaced("*Duplex None/Off: \"\"", "*Duplex None/Off: \"x\""),
+         {{"Duplex", "None"}},
          "choice Duplex None"},
         {"a constraint", replaced("*TonerSave On\n", "*TonerSave Off\n"), {{"TonerSave", "Off"}}, "*UIConstraints"},
     };
@@ -148,7 +163,8 @@ TEST(PpdStatements, NothingButTheDefaultsWrittenMayDiffer)
         const PpdPtr now = Open(c.after);
         ASSERT_TRUE(now);
         std::string error;
-        EXPECT_EQ(c.differs == nullptr, orvcompanion::HasSameStatementsBesides(old.get(), now.get(), c.written, &error));
+        EXPECT_EQ(c.differs == nullptr,
+                  orvcompanion::HasSameStatementsBesides(old.get(), now.get(), c.written, &error));
         if (c.differs != nullptr) {
             EXPECT_NE(std::string::npos, error.find(c.differs)) << error;
         }
