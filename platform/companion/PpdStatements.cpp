@@ -24,7 +24,7 @@ bool IsWritten(const std::string& keyword, const Defaults& written)
     return false;
 }
 
-// One statement as libcups keeps it, with the fields that tell it from another, and where it is.
+// One statement as libcups keeps it: what it is, and the fields that tell it from another.
 struct Statement {
     std::string what;
     std::vector<std::string> fields;
