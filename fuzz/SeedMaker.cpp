@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "core/settings/DevModeDefaults.h"
+#include "tests/support/GzipText.h"
 #include "tests/support/WholeFile.h"
 #include "tools/color-table-compiler/lib/ColorTableSource.h"
 #include "filter/stream/StreamReader.h"
@@ -189,6 +190,17 @@ constexpr char kSmallPpd[] =
     "*OpenUI *Staple/Staple: PickOne\n*DefaultStaple: \"None\"\n*Staple None/Off: \"\"\n"
     "*Staple TopLeft/Top Left: \"\"\n*CloseUI: *Staple\n";
 
+// Keywords that differ only in letter case, which libcups keeps apart: two options and an attribute
+// that reads like a default line.
+constexpr char kLetterCasePpd[] =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*LanguageEncoding: ISOLatin1\n"
+    "*DEFAULTTONERSAVE: False\n*OpenUI *TonerSave/Toner Save: Boolean\n*DefaultTonerSave: False\n"
+    "*TonerSave False/Off: \"\"\n*TonerSave True/On: \"\"\n*CloseUI: *TonerSave\n"
+    "*OpenUI *TONERSAVE/Toner Save Too: PickOne\n*DefaultTONERSAVE: On\n*TONERSAVE Off/Off: \"\"\n"
+    "*TONERSAVE On/On: \"\"\n*CloseUI: *TONERSAVE\n*defaultDuplex: None\n"
+    "*OpenUI *Duplex/Two-Sided: PickOne\n*Duplex None/Off: \"\"\n*Duplex DuplexTumble/Short Edge: \"\"\n"
+    "*CloseUI: *Duplex\n*UIConstraints: *TonerSave True *Duplex DuplexTumble\n";
+
 // The papers a user asks for in the custom paper dialog, one field a line: keyword, name, id, unit
 // (0 inches), width and length in millimetres.
 constexpr const char* kPaperRequests[] = {
@@ -277,6 +289,11 @@ int main(int argc, char** argv)
         Write("ppd_defaults", std::string(model) + ".ppd", ppd);
     }
     Write("ppd_defaults", "small.ppd", kSmallPpd);
+    Write("ppd_defaults", "letter-case.ppd", kLetterCasePpd);
+    // libcups inflates a gzip-compressed PPD as it reads it; in stored blocks its lines stay
+    // visible to a rewrite of the bytes.
+    Write("ppd_defaults", "small.ppd.gz", orvtest::GzipText(kSmallPpd));
+    Write("ppd_defaults", "letter-case-stored.ppd.gz", orvtest::GzipText(kLetterCasePpd, 0));
     n = 0;
     for (const char* request : kPaperRequests)
         Write("custom_paper_writer", "paper-" + std::to_string(++n) + ".txt", request);

@@ -1,13 +1,15 @@
-// The companion program's PPD default rewrite: any bytes as a queue's PPD, its options' defaults set
-// in the text the way the companion sets them (one choice of each option that libcups reads in it),
-// and the text sent on only when libcups reads the new defaults from it, as the companion checks.
-// Such a text must hold the same statements as before apart from those default lines: a rewrite
-// that changes or exposes anything else would install a PPD the user never had.
+// The companion program's PPD default rewrite: any bytes as a queue's PPD, taken only when libcups
+// reads them as they are (not a gzip-compressed file, which libcups inflates), its options'
+// defaults set in the text the way the companion sets them (one choice of each option that libcups
+// reads in it), and the text sent on only when libcups reads the new defaults from it, as the
+// companion checks. Such a text must hold the same statements as before apart from those default
+// lines, keywords compared in their letter case as libcups keeps them: a rewrite that changes or
+// exposes anything else would install a PPD the user never had.
 #include "FuzzBytes.h"
+#include "platform/companion/PpdChoices.h"
 #include "platform/companion/PpdDefaults.h"
 
 #include <cups/ppd.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,7 +53,7 @@ using Defaults = std::vector<std::pair<std::string, std::string>>;
 bool IsSetDefault(const char* pszAttr, const Defaults& defaults)
 {
     for (const auto& [keyword, choice] : defaults)
-        if (strcasecmp(pszAttr, ("Default" + keyword).c_str()) == 0)
+        if ("Default" + keyword == pszAttr)
             return true;
     return false;
 }
@@ -59,13 +61,13 @@ bool IsSetDefault(const char* pszAttr, const Defaults& defaults)
 bool IsSetOption(const char* pszKeyword, const Defaults& defaults)
 {
     for (const auto& [keyword, choice] : defaults)
-        if (strcasecmp(pszKeyword, keyword.c_str()) == 0)
+        if (keyword == pszKeyword)
             return true;
     return false;
 }
 
 // Every statement libcups keeps, without the default lines of the options set and the defaults
-// those lines give: the attributes in file order, and each option with its choices.
+// those lines give: the attributes in file order, each option with its choices, and the constraints.
 std::vector<std::tuple<std::string, std::string, std::string>> Statements(ppd_file_t* ppd, const Defaults& defaults)
 {
     std::vector<std::tuple<std::string, std::string, std::string>> statements;
@@ -82,14 +84,24 @@ std::vector<std::tuple<std::string, std::string, std::string>> Statements(ppd_fi
             statements.emplace_back(choice.choice, choice.text, Text(choice.code));
         }
     }
+    for (int i = 0; i < ppd->num_consts; ++i) {
+        const ppd_const_t& c = ppd->consts[i];
+        statements.emplace_back(std::string(c.option1) + " " + c.choice1, c.option2, c.choice2);
+    }
     return statements;
 }
 
+// As the companion checks: the option of that keyword in its letter case (libcups's own look-up
+// would take "TONERSAVE" for "TonerSave") has that choice as its default.
 bool HasDefaults(ppd_file_t* ppd, const Defaults& defaults)
 {
     for (const auto& [keyword, choice] : defaults) {
-        const ppd_option_t* option = ppdFindOption(ppd, keyword.c_str());
-        if (option == nullptr || strcasecmp(option->defchoice, choice.c_str()) != 0)
+        const ppd_option_t* found = nullptr;
+        for (ppd_option_t* option = ppdFirstOption(ppd); option != nullptr && found == nullptr;
+             option = ppdNextOption(ppd))
+            if (keyword == option->keyword)
+                found = option;
+        if (found == nullptr || choice != found->defchoice)
             return false;
     }
     return true;
@@ -100,6 +112,9 @@ bool HasDefaults(ppd_file_t* ppd, const Defaults& defaults)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    std::string reason;
+    if (!orvcompanion::IsReadAsWritten(text, &reason))
+        return 0;  // the companion sets no default in it
     PpdPtr before = OpenText(text);
     Defaults defaults;
     if (before) {

@@ -10,6 +10,7 @@
 #include "platform/companion/JobDefaults.h"
 #include "platform/companion/PpdChoices.h"
 #include "platform/companion/PpdDefaults.h"
+#include "platform/companion/PpdStatements.h"
 #include "platform/companion/SchedulerQueue.h"
 
 namespace orvcompanion {
@@ -56,6 +57,11 @@ CompanionExitStatus StoreDefaults(const CompanionRequest& request, std::string* 
         return FailureExitStatus(&queue);
     }
     std::string reason;
+    // The default lines are set in the bytes: they must be the text libcups reads.
+    if (!IsReadAsWritten(text, &reason)) {
+        *error = "the PPD of the queue \"" + queue.Name() + "\" cannot be changed: " + reason;
+        return kExitFailed;
+    }
     const PpdPtr ppd = OpenPpdText(text, &reason);
     if (!ppd) {
         *error = "the PPD of the queue \"" + queue.Name() + "\" is not readable: " + reason;
@@ -66,11 +72,14 @@ CompanionExitStatus StoreDefaults(const CompanionRequest& request, std::string* 
     }
     TakeCollateDefault(defaults, &job);
     std::string rewritten = text;
+    Defaults written;
     for (const auto& [keyword, choice] : DefaultLinesFor(ppd.get(), defaults)) {
         const bool required = std::find_if(defaults.begin(), defaults.end(), [&name = keyword](const auto& d) {
                                   return d.first == name;
                               }) != defaults.end();
-        if (!SetPpdDefault(&rewritten, keyword, choice) && required) {
+        if (SetPpdDefault(&rewritten, keyword, choice)) {
+            written.emplace_back(keyword, choice);
+        } else if (required) {
             // Either no line to set, or one the rewrite refuses: its value holds a quote or a
             // carriage return, so that libcups would read other lines into it or out of it.
             *error = "the PPD of the queue \"" + queue.Name() + "\" has no default line for \"" + keyword +
@@ -84,6 +93,11 @@ CompanionExitStatus StoreDefaults(const CompanionRequest& request, std::string* 
         return kExitFailed;
     }
     if (!HasDefaults(check.get(), defaults, error)) {
+        return kExitFailed;
+    }
+    // Nothing else may change: a PPD libcups reads otherwise than the rewrite meant is not sent.
+    if (!HasSameStatementsBesides(ppd.get(), check.get(), written, &reason)) {
+        *error = reason + "; the PPD of the queue \"" + queue.Name() + "\" is left as it is";
         return kExitFailed;
     }
     // A PPD that already has these defaults is left as it is.

@@ -8,20 +8,43 @@ namespace orvcompanion {
 
 namespace {
 
+// Whether text starts with word in the same letter case: libcups tells keywords apart by their
+// case ("*DefaultTONERSAVE" is an attribute of its own, "*openui" opens no option).
+bool StartsWithExactly(std::string_view text, std::string_view word)
+{
+    return text.substr(0, word.size()) == word;
+}
+
 // Whether line opens the option keyword: "*OpenUI" or "*JCLOpenUI", blanks, "*", the keyword, and
 // a "/" or ":".
 bool OpensOption(std::string_view line, std::string_view keyword)
 {
     for (const std::string_view statement : {"*OpenUI", "*JCLOpenUI"}) {
-        const size_t length = orv::KeywordLength(line, statement, " \t");
-        if (length == 0) {
+        if (!StartsWithExactly(line, statement) || line.size() == statement.size() ||
+            !orv::IsBlank(line[statement.size()])) {
             continue;
         }
-        const std::string_view rest = orv::SkipBlanks(line.substr(length));
-        return !rest.empty() && rest[0] == '*' && orv::KeywordLength(rest.substr(1), keyword, "/:") != 0 &&
-               rest.size() > keyword.size() + 1;
+        const std::string_view rest = orv::SkipBlanks(line.substr(statement.size()));
+        return rest.size() > keyword.size() + 1 && rest[0] == '*' && StartsWithExactly(rest.substr(1), keyword) &&
+               (rest[keyword.size() + 1] == '/' || rest[keyword.size() + 1] == ':');
     }
     return false;
+}
+
+// Where the value of a default line of the option keyword starts, right after its ':': the line is
+// "*Default", the keyword in its own letter case, blanks (libcups reads "*DefaultDuplex : None" as
+// the default too) and a ':'. npos for any other line.
+size_t DefaultValueStart(std::string_view line, std::string_view keyword)
+{
+    constexpr std::string_view kDefault = "*Default";
+    if (!StartsWithExactly(line, kDefault) || !StartsWithExactly(line.substr(kDefault.size()), keyword)) {
+        return std::string_view::npos;
+    }
+    size_t i = kDefault.size() + keyword.size();
+    while (i < line.size() && orv::IsBlank(line[i])) {
+        ++i;
+    }
+    return i < line.size() && line[i] == ':' ? i + 1 : std::string_view::npos;
 }
 
 // Where libcups's PPD reader is inside a quoted value: for each line of the text (split at line
@@ -84,7 +107,6 @@ bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view
     if (!FitsOnDefaultLine(keyword) || !FitsOnDefaultLine(choice)) {
         return false;
     }
-    const std::string defaultKeyword = "*Default" + std::string(keyword) + ":";
     const std::vector<orv::TextLine> lines = orv::SplitLines(*text);
     std::string out;
     out.reserve(text->size() + 64);
@@ -98,7 +120,8 @@ bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view
             out.append(*text, lines[i].begin, lines[i].next - lines[i].begin);
             continue;
         }
-        if (orv::StartsWithNoCase(line, defaultKeyword)) {
+        const size_t valueStart = DefaultValueStart(line, keyword);
+        if (valueStart != std::string_view::npos) {
             // libcups reads a value that ends in a '"' as a quoted string, and a '"' anywhere after
             // the colon opens a value that runs on over the following lines until the next '"'.
             // A rewrite of this line alone would drop that quote and turn those lines into
@@ -106,11 +129,11 @@ bool SetPpdDefault(std::string* text, std::string_view keyword, std::string_view
             // '"': such a PPD was edited by hand and is not rewritten. Nor is a line with a
             // carriage return inside it: libcups ends the line there and reads the rest as another
             // statement, which the rewrite would drop.
-            if (line.find_first_of("\"\r", defaultKeyword.size()) != std::string_view::npos) {
+            if (line.find_first_of("\"\r", valueStart) != std::string_view::npos) {
                 return false;
             }
             // Keep the keyword as written and the line's own ending.
-            out.append(*text, lines[i].begin, defaultKeyword.size());
+            out.append(*text, lines[i].begin, valueStart);
             out += ' ';
             out.append(choice);
             out.append(*text, lines[i].end, lines[i].next - lines[i].end);

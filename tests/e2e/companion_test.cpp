@@ -12,6 +12,7 @@
 #include <cups/ppd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/InstallPaths.h"
 #include "e2e/E2eSupport.h"
 #include "gui/custompaper/CustomPaperPpd.h"
+#include "support/GzipText.h"
 #include "support/RunAs.h"
 #include "support/ScratchDir.h"
 #include "support/WholeFile.h"
@@ -261,6 +263,15 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
     std::string error;
     ASSERT_TRUE(m_scheduler->AddQueue("cquoted", quoted, "", {}, &error)) << error;
     ASSERT_TRUE(m_scheduler->AddQueue("cquoteafter", quoteAfter, "", {}, &error)) << error;
+    // A PPD kept gzip-compressed in the scheduler's directory, as an administrator may leave it:
+    // libcups reads it inflated, so a rewrite of its bytes would garble or expose statements.
+    AddQueue("cgzip");
+    {
+        const std::string compressed =
+            orvtest::GzipText(orvtest::ReadWholeFile(m_scheduler->InstalledPpd("GC7350.ppd")), 0);
+        std::ofstream(m_scheduler->QueuePpd("cgzip"), std::ios::binary | std::ios::trunc) << compressed;
+        ASSERT_EQ(compressed, orvtest::ReadWholeFile(m_scheduler->QueuePpd("cgzip")));
+    }
     const RunResult joined = m_scheduler->Client({"lpadmin", "-p", "cmember", "-c", "cclass"});
     ASSERT_EQ(0, joined.status) << joined.output;
     struct Case {
@@ -296,10 +307,14 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
         {"a quote after a default's choice",
          {"-S", "-pcquoteafter", "-oTonerSave=On"},
          "no default line for \"TonerSave\" that can be set safely"},
+        {"a gzip-compressed PPD",
+         {"-S", "-pcgzip", "-oTonerSave=On"},
+         "\"cgzip\" cannot be changed: it is gzip-compressed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool handEdited = c.args.size() > 1 && (c.args[1] == "-pcquoted" || c.args[1] == "-pcquoteafter");
+        const bool handEdited =
+            c.args.size() > 1 && (c.args[1] == "-pcquoted" || c.args[1] == "-pcquoteafter" || c.args[1] == "-pcgzip");
         const std::string queue = handEdited ? c.args[1].substr(2) : "cfail";
         const QueueState before = StateOf(*m_scheduler, queue);
         const RunResult run = RunCompanion(*m_scheduler, c.args, c.server);
@@ -308,6 +323,42 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
         EXPECT_NE(std::string::npos, run.output.find("L_QW7RMTEKB: ")) << run.output;
         EXPECT_TRUE(before == StateOf(*m_scheduler, queue)) << "the queue changed";
     }
+}
+
+// libcups keeps keywords that differ only in letter case apart: an attribute "*DEFAULTTONERSAVE" is
+// not the toner save option's default, and an option "TONERSAVE" is another option. Storing the
+// toner save default changes neither.
+TEST_F(Companion, StoreSetsTheOptionInItsOwnLetterCaseOnly)
+{
+    orvtest::ScratchDir dir;
+    const std::string ppd = dir.WriteFile(
+        "letter-case.ppd",
+        WithLinesReplaced(orvtest::ReadWholeFile(m_scheduler->InstalledPpd("GC7350.ppd")), "*CloseUI: *TonerSave",
+                          "*CloseUI: *TonerSave\n*DEFAULTTONERSAVE: Off\n*OpenUI *TONERSAVE/Toner Save Too: PickOne\n"
+                          "*TONERSAVE Off/Off: \"\"\n*TONERSAVE On/On: \"\"\n*CloseUI: *TONERSAVE"));
+    std::string error;
+    ASSERT_TRUE(m_scheduler->AddQueue("ccase", ppd, "", {}, &error)) << error;
+    const RunResult run = RunCompanion(*m_scheduler, {"-S", "-pccase", "-oTonerSave=On"});
+    ASSERT_EQ(0, run.status) << run.output;
+    const std::string stored = orvtest::ReadWholeFile(m_scheduler->QueuePpd("ccase"));
+    EXPECT_NE(std::string::npos, stored.find("\n*DefaultTonerSave: On\n")) << stored;
+    EXPECT_NE(std::string::npos, stored.find("\n*DEFAULTTONERSAVE: Off\n")) << "the attribute changed";
+    EXPECT_EQ(std::string::npos, stored.find("*DefaultTONERSAVE")) << "a default for the other option";
+
+    // The other option's default is one of its own, added after its own opening line.
+    const RunResult other = RunCompanion(*m_scheduler, {"-S", "-pccase", "-oTONERSAVE=Off"});
+    ASSERT_EQ(0, other.status) << other.output;
+    const std::string again = orvtest::ReadWholeFile(m_scheduler->QueuePpd("ccase"));
+    EXPECT_NE(std::string::npos, again.find("*OpenUI *TONERSAVE/Toner Save Too: PickOne\n*DefaultTONERSAVE: Off\n"))
+        << again;
+    EXPECT_NE(std::string::npos, again.find("\n*DefaultTonerSave: On\n")) << again;
+    EXPECT_NE(std::string::npos, again.find("\n*DEFAULTTONERSAVE: Off\n")) << again;
+    // As libcups reads the PPD clients fetch (lpoptions marks both by one look-up that ignores
+    // letter case, so it cannot tell them apart).
+    const PpdDefaults fetched = DefaultsOfFetchedPpd(*m_scheduler, "ccase");
+    ASSERT_EQ(1u, fetched.options.count("TONERSAVE"));
+    EXPECT_EQ("On", fetched.options.at("TonerSave"));
+    EXPECT_EQ("Off", fetched.options.at("TONERSAVE"));
 }
 
 TEST_F(Companion, InstallMakesACustomPaperAChoiceThatPrintsAtItsSize)

@@ -27,8 +27,8 @@ TEST(PpdDefaults, SetTheDefaultLinesOfAnOption)
          "InputSlot", "Manual", "*DefaultInputSlot: Manual\n*% again\n*DefaultInputSlot: Manual\n"},
         {"a longer keyword is another option", "*DefaultPageSizeX: A\n*DefaultPageSize: A4\n", "PageSize", "A5",
          "*DefaultPageSizeX: A\n*DefaultPageSize: A5\n"},
-        {"a default line written in other letter case", "*defaultduplex: None\n", "Duplex", "DuplexTumble",
-         "*defaultduplex: DuplexTumble\n"},
+        {"blanks before the colon, as libcups reads them", "*DefaultDuplex \t: None\n", "Duplex", "DuplexTumble",
+         "*DefaultDuplex \t: DuplexTumble\n"},
         {"no default line: one after the opening line",
          "*OpenUI *PageSizeX: PickOne\n*CloseUI: *PageSizeX\n*OpenUI *Duplex/Two-Sided: PickOne\n*Duplex None/Off: "
          "\"\"\n",
@@ -47,6 +47,47 @@ TEST(PpdDefaults, SetTheDefaultLinesOfAnOption)
         std::string text = c.text;
         ASSERT_TRUE(orvcompanion::SetPpdDefault(&text, c.keyword, c.choice));
         EXPECT_EQ(c.expected, text);
+    }
+}
+
+// libcups tells keywords apart by their letter case: "*DEFAULTTONERSAVE" is an attribute of its
+// own, "TONERSAVE" another option than "TonerSave", and "*openui" opens nothing. Only the default
+// line of the option in its own spelling changes, or one is added after its own opening line.
+TEST(PpdDefaults, KeywordsAreMatchedInTheirLetterCase)
+{
+    const std::string open = "*OpenUI *TonerSave/Toner Save: PickOne\n";
+    const std::string choices = "*TonerSave Off/Off: \"\"\n*TonerSave On/On: \"\"\n*CloseUI: *TonerSave\n";
+    const std::string shouting =
+        "*OpenUI *TONERSAVE/Toner: PickOne\n*DefaultTONERSAVE: Off\n*TONERSAVE On/On: \"\"\n*CloseUI: *TONERSAVE\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* keyword;
+        bool set;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"an attribute in capitals", "*DEFAULTTONERSAVE: Off\n" + open + "*DefaultTonerSave: Off\n" + choices,
+         "TonerSave", true, "*DEFAULTTONERSAVE: Off\n" + open + "*DefaultTonerSave: On\n" + choices},
+        {"an attribute in small letters, no default line of its own", open + "*defaultTonerSave: Off\n" + choices,
+         "TonerSave", true, open + "*DefaultTonerSave: On\n*defaultTonerSave: Off\n" + choices},
+        {"two options told apart by letter case", open + "*DefaultTonerSave: Off\n" + choices + shouting, "TONERSAVE",
+         true,
+         open + "*DefaultTonerSave: Off\n" + choices +
+             "*OpenUI *TONERSAVE/Toner: PickOne\n*DefaultTONERSAVE: On\n*TONERSAVE On/On: \"\"\n*CloseUI: "
+             "*TONERSAVE\n"},
+        {"the other option's opening line", shouting + open + choices, "TonerSave", true,
+         shouting + open + "*DefaultTonerSave: On\n" + choices},
+        {"an opening line in small letters opens nothing", "*openui *TonerSave: PickOne\n" + choices, "TonerSave",
+         false, "*openui *TonerSave: PickOne\n" + choices},
+        {"an option keyword in other letter case", "*OpenUI *tonersave: PickOne\n*Defaulttonersave: Off\n", "TonerSave",
+         false, "*OpenUI *tonersave: PickOne\n*Defaulttonersave: Off\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string changed = c.text;
+        EXPECT_EQ(c.set, orvcompanion::SetPpdDefault(&changed, c.keyword, "On"));
+        EXPECT_EQ(c.expected, changed);
     }
 }
 
