@@ -10,7 +10,7 @@ packages=(
   libcups2-dev cups cups-client cups-filters
   libgs-dev ghostscript
   libcairo2 libcairo2-dev libgtk2.0-dev
-  libjbig-dev jbigkit-bin libpng-dev
+  libjbig-dev jbigkit-bin libpng-dev zlib1g-dev
   netpbm groff
   clang-14 libclang-rt-14-dev clang-format-14
   lld
