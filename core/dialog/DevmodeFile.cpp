@@ -77,20 +77,58 @@ void SetFailure(PlaceFailure* pFailure, int err, const std::string& path)
         *pFailure = PlaceFailure{err, path, static_cast<uid_t>(-1)};
 }
 
-// The writer's temporary file beside the target: the rename that replaces the target cannot
-// cross a file system. mkostemp makes it 0600, and it stays closed to other users while the record
-// goes in; then the print system's user is let in to read it (GrantPrintSystemRead).
+// How often a save makes a new temporary file when another save's sweep removed the one it had
+// just made (see CreateLockedTemporary); losing more than a few times in a row does not happen.
+constexpr int kTemporaryAttempts = 100;
+
+// Makes the save's temporary file beside the target (the rename that replaces the target cannot
+// cross a file system) and locks it; its descriptor and its name in *pTemp, or -1 with errno set
+// (ENOENT, with the last one's name in *pTemp, when every file made was removed before it could be
+// locked). Every save first removes the temporary files that nobody holds locked as stopped saves'
+// (RemoveStaleTemporaries): between mkostemp and flock another save may do so with this one. The
+// lock is kept only on the file that still has its name, else another one is made.
+int CreateLockedTemporary(const std::string& path, std::string* pTemp)
+{
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        std::string temp = path + ".XXXXXX";
+        const int fd = mkostemp(&temp[0], O_CLOEXEC);
+        if (fd < 0) {
+            pTemp->clear();
+            return -1;
+        }
+        // A file system without flock locks leaves the file unlocked, as it leaves the sweep
+        // unable to lock, and so to remove, anything.
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat held {};
+        struct stat named {};
+        if (fstat(fd, &held) == 0 && lstat(temp.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            *pTemp = temp;
+            return fd;
+        }
+        close(fd);
+        *pTemp = temp;
+    }
+    errno = ENOENT;
+    return -1;
+}
+
+// Writes the bytes to a temporary file that stays closed to other users (mkostemp makes it 0600)
+// while the record goes in, lets the print system's user in to read it (GrantPrintSystemRead),
+// flushes and closes it, and renames it over the target. The temporary file is locked from the
+// moment it has its name until it was renamed: a temporary file that nobody holds is a stopped
+// save's. A failure names the file that failed: the temporary file when writing, flushing or
+// closing it failed or it was gone at the rename, else the target.
 DWORD WriteReplacing(const std::string& path, const BYTE* pBytes, size_t cb, PlaceFailure* pFailure)
 {
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(&temp[0], O_CLOEXEC);
+    std::string temp;
+    const int fd = CreateLockedTemporary(path, &temp);
     if (fd < 0) {
-        SetFailure(pFailure, static_cast<int>(FailureErrno()), path);
+        SetFailure(pFailure, static_cast<int>(FailureErrno()), temp.empty() ? path : temp);
         return kDmFileBadContents;
     }
     FdCloser file(fd);
-    // Held until the file is closed: a temporary file that nobody holds is a stopped save's.
-    flock(fd, LOCK_EX);
     int err = WriteAll(fd, pBytes, cb);
     PrintSystemRead how = PrintSystemRead::kAccessList;
     if (err == 0)
@@ -102,14 +140,23 @@ DWORD WriteReplacing(const std::string& path, const BYTE* pBytes, size_t cb, Pla
                 path.c_str(), kPrintSystemUser);
     if (err == 0 && fsync(fd) != 0)
         err = static_cast<int>(FailureErrno());
+    // A second descriptor of the same open file keeps the lock through the rename, after the
+    // close that reports a late write error.
+    FdCloser lockHolder(fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (err == 0 && lockHolder.get() < 0)
+        err = static_cast<int>(FailureErrno());
     const int closeErr = file.CloseNow();
     if (err == 0)
         err = closeErr;
-    if (err == 0 && rename(temp.c_str(), path.c_str()) != 0)
+    std::string failed = temp;
+    if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) {
         err = static_cast<int>(FailureErrno());
+        if (err != ENOENT)
+            failed = path;
+    }
     if (err != 0) {
         unlink(temp.c_str());
-        SetFailure(pFailure, err, path);
+        SetFailure(pFailure, err, failed);
     }
     return static_cast<DWORD>(err);
 }

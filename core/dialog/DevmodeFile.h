@@ -57,12 +57,14 @@ int MakeUserConfDir(const char* pszDir, PlaceFailure* pFailure = nullptr);
 // over the old one, so a failed save leaves the previous file as it was. The user's directory is
 // made by MakeUserConfDir; one that another user made is refused. Temporary files of this queue
 // that earlier saves stopped midway left behind ("<queue>.dm.XXXXXX", the user's own regular files
-// that no save holds open) are removed first.
+// that no save holds locked) are removed first; a save holds its own temporary file locked from
+// its making until after the rename, so saves of one queue by several processes at once all succeed.
 // 0; 22 for a NULL queue name or record; 2 when there is no path (see above) or the user's
 // directory cannot be made; -1 when the temporary file cannot be created; else the errno of the
 // failing write, chmod, flush, close or rename (a full disk is ENOSPC or EFBIG, never success).
-// On failure *pFailure (if given) holds the errno behind it and the directory or file concerned
-// (for a directory another user made, its owner).
+// On failure *pFailure (if given) holds the errno behind it and the directory or file concerned:
+// the directory (for one another user made, with its owner), the temporary file when writing,
+// flushing or closing it failed or it was gone at the rename, else the saved file.
 DWORD dwWriteDevmodeFile(const char* pszUser, const char* pszPrinter, const DRVDEVMODE* pdm,
                          PlaceFailure* pFailure = nullptr);
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <sys/file.h>
 #include <cstdlib>
 #include <dirent.h>
@@ -627,6 +628,225 @@ TEST_F(DevmodeFileTest, TheNextSaveRemovesOnlyTheUsersOwnStaleTemporaryFiles)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
     EXPECT_EQ(orvtest::ReadWholeFile(outside), "not the user's temporary file");
+}
+
+}  // namespace
+
+namespace {
+
+// Child processes that start their work together: each waits until the parent lets them all go,
+// so that their saves overlap from the first one.
+class StartingGate {
+public:
+    StartingGate()
+    {
+        if (pipe(m_fds) != 0)
+            m_fds[0] = m_fds[1] = -1;
+    }
+    ~StartingGate()
+    {
+        Open();
+        if (m_fds[0] >= 0)
+            close(m_fds[0]);
+    }
+    StartingGate(const StartingGate&) = delete;
+    StartingGate& operator=(const StartingGate&) = delete;
+
+    bool Ready() const { return m_fds[0] >= 0; }
+
+    // Forks a child that runs body once the gate opens and exits with its result (0 to 255).
+    template <typename Body>
+    pid_t Start(Body body)
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(m_fds[1]);
+            char c;
+            while (read(m_fds[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            _exit(body());
+        }
+        return pid;
+    }
+
+    // Lets every child started so far go (they read the end of the pipe).
+    void Open()
+    {
+        if (m_fds[1] >= 0)
+            close(m_fds[1]);
+        m_fds[1] = -1;
+    }
+
+private:
+    int m_fds[2] = {-1, -1};
+};
+
+// The exit status of a child, -2 when it did not finish normally.
+int ExitStatusOf(pid_t pid)
+{
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -2;
+    return WEXITSTATUS(status);
+}
+
+// Saves the record count times; the number of failed saves (at most 255). The first failure is
+// told on standard error with the errno and the file the writer named.
+int SaveRepeatedly(const DRVDEVMODE& record, int count)
+{
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        PlaceFailure failure;
+        const DWORD rc = dwWriteDevmodeFile(kUser, kQueue, &record, &failure);
+        if (rc != 0 && failed++ == 0)
+            fprintf(stderr, "save %d of process %d: result %u, errno %d (%s), file %s\n", i, getpid(), rc, failure.err,
+                    strerror(failure.err), failure.path.c_str());
+    }
+    if (failed != 0)
+        fprintf(stderr, "process %d: %d of %d saves failed\n", getpid(), failed, count);
+    return std::min(failed, 255);
+}
+
+// Saves in a child process after setup (limits and a changed user stay in the child) and returns
+// the failure the writer gave: err 0 for a save that succeeded, -2 when the child did not finish.
+template <typename Setup>
+PlaceFailure SaveFailureInChild(const DRVDEVMODE& record, Setup setup)
+{
+    PlaceFailure failure;
+    failure.err = -2;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return failure;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        setup();
+        PlaceFailure got;
+        const DWORD rc = dwWriteDevmodeFile(kUser, kQueue, &record, &got);
+        const std::string text = std::to_string(rc == 0 ? 0 : got.err) + " " + got.path;
+        _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    const size_t space = text.find(' ');
+    if (ExitStatusOf(pid) != 0 || space == std::string::npos)
+        return failure;
+    failure.err = atoi(text.c_str());
+    failure.path = text.substr(space + 1);
+    return failure;
+}
+
+// A failed save names the file that failed, not the saved file when that one is there and whole:
+// the temporary file when writing it fails (it is removed), the saved file when the rename over it
+// fails.
+TEST_F(DevmodeFileTest, AFailedSaveNamesTheFileThatFailed)
+{
+    const DRVDEVMODE record = PatternRecord(8);
+    const std::string temporaryPrefix = FilePath() + ".";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;  // in the test program, before the save
+        std::function<void()> setup;  // in the saving child
+        int err;
+        std::string path;  // empty: a temporary file of the queue
+    };
+    const Case cases[] = {
+        {"temporary file cut short", [] {},
+         [] {
+             signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit = {100, 100};
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         EFBIG, ""},
+        {"saved file's name taken by a directory",
+         [&] {
+             ASSERT_EQ(unlink(FilePath().c_str()), 0);
+             ASSERT_EQ(mkdir(FilePath().c_str(), 0700), 0);
+         },
+         [] {}, EISDIR, FilePath()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(system(("rm -rf '" + UserDir() + "'").c_str()), 0);
+        ASSERT_EQ(dwWriteDevmodeFile(kUser, kQueue, &record), 0u);
+        c.plant();
+        const PlaceFailure failure = SaveFailureInChild(record, c.setup);
+        EXPECT_EQ(failure.err, c.err);
+        if (c.path.empty()) {
+            EXPECT_EQ(failure.path.compare(0, temporaryPrefix.size(), temporaryPrefix), 0) << failure.path;
+            EXPECT_EQ(failure.path.size(), temporaryPrefix.size() + 6) << failure.path;
+        } else {
+            EXPECT_EQ(failure.path, c.path);
+        }
+        EXPECT_EQ(UserDirEntries(), std::vector<std::string>{"office.dm"}) << "the temporary file is removed";
+    }
+}
+
+// Two copies of the settings program (or any two processes of one user) save one queue at the same
+// time. Each save sweeps away the temporary files that stopped saves left behind; the other save's
+// temporary file is still being written and must be left to it. Every save succeeds, and what
+// stays is one of the two records whole, with no temporary file beside it.
+TEST_F(DevmodeFileTest, TwoProcessesSavingOneQueueAtOnceAllSucceed)
+{
+    constexpr int kSaves = 2000;
+    const DRVDEVMODE first = PatternRecord(1);
+    const DRVDEVMODE second = PatternRecord(2);
+    StartingGate gate;
+    ASSERT_TRUE(gate.Ready());
+    const pid_t a = gate.Start([&] { return SaveRepeatedly(first, kSaves); });
+    const pid_t b = gate.Start([&] { return SaveRepeatedly(second, kSaves); });
+    gate.Open();
+    EXPECT_EQ(ExitStatusOf(a), 0) << "failed saves of the first process";
+    EXPECT_EQ(ExitStatusOf(b), 0) << "failed saves of the second process";
+
+    DRVDEVMODE back;
+    ASSERT_EQ(dwReadDevmodeFile(kUser, kQueue, &back), 0u);
+    EXPECT_TRUE(memcmp(&back, &first, sizeof back) == 0 || memcmp(&back, &second, sizeof back) == 0);
+    EXPECT_EQ(UserDirEntries(), std::vector<std::string>{"office.dm"}) << "no temporary file is left";
+}
+
+// The filter reads the file at every job, while the user may be saving: a read sees the old file
+// or the new one, each whole, never a missing, short or mixed one.
+TEST_F(DevmodeFileTest, AReaderDuringSavesSeesAWholeOldOrNewFile)
+{
+    constexpr int kSaves = 1000;
+    const DRVDEVMODE first = PatternRecord(1);
+    const DRVDEVMODE second = PatternRecord(2);
+    ASSERT_EQ(dwWriteDevmodeFile(kUser, kQueue, &first), 0u);
+    StartingGate gate;
+    ASSERT_TRUE(gate.Ready());
+    const pid_t writer = gate.Start([&] {
+        int failed = 0;
+        for (int i = 0; i < kSaves; ++i)
+            failed += dwWriteDevmodeFile(kUser, kQueue, i % 2 == 0 ? &second : &first) != 0;
+        return std::min(failed, 255);
+    });
+    gate.Open();
+    int reads = 0;
+    int bad = 0;
+    DWORD firstBad = 0;
+    int status = 0;
+    pid_t done = 0;
+    while ((done = waitpid(writer, &status, WNOHANG)) == 0) {
+        DRVDEVMODE back;
+        memset(&back, 0, sizeof back);
+        const DWORD rc = dwReadDevmodeFile(kUser, kQueue, &back);
+        ++reads;
+        if (rc != 0 || (memcmp(&back, &first, sizeof back) != 0 && memcmp(&back, &second, sizeof back) != 0)) {
+            if (bad++ == 0)
+                firstBad = rc;
+        }
+    }
+    ASSERT_EQ(done, writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed saves";
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads; the first bad one's result " << firstBad;
 }
 
 }  // namespace
