@@ -29,8 +29,6 @@ set(orv_unity_alone
   orvfilter filter/pagepass/PagePassSetup.cpp
   orvfilter filter/stream/PageBands.cpp
   orvrender filter/render/language/PclCommands.cpp
-  spc-compile tools/spc-compiler/SpcListWriters.cpp
-  spc-compile tools/spc-compiler/SpcTrayWriters.cpp
   orvuistrings gui/widgets/PrintfConversions.cpp
   core_settings_tests tests/core/settings/devmode_sample_models_test.cpp
   core_util_tests tests/core/util/owned_place_test.cpp

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that no two sources of one target define the same file-local name (anonymous namespace or
 # static), and that no file-local name repeats a namespace-level name another source of the target
-# defines. The unity build compiles a target's sources a few at a time in one unit, where two such
+# defines or a project header it includes declares. The unity build compiles a target's sources a few at a time in one unit, where two such
 # functions become overloads of each other and a call can bind to the other file's one without a
 # warning. Configures a scratch build tree (no compiling: a few seconds) for the units CMake makes,
 # and names each clash (scripts/file-local-names.py).

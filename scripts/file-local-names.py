@@ -6,14 +6,18 @@ the same target that each define a function in an anonymous namespace (or a stat
 same name then see each other's: with different parameters the two become overloads, and a call
 can silently bind to the other file's function. Same-named file-local variables and types break
 the combined unit as soon as the two files land in one batch, which a new source can bring about.
+The same holds for a file-local name that a header of the project declares, when another source
+of the target includes that header: a file-local function named like a library function takes
+over that source's calls whose arguments fit it better.
 
     file-local-names.py BUILD_DIR
 
 reads the unity units CMake generated in a configured build tree (each names the sources it
 combines; a source compiled on its own is in none, and those the build generates are left out),
 collects the file-local names of every
-source of each target and language, and names each name that two of them define. Exit status 1
-when there is one.
+source of each target and language, and names each name that two of them define, or that one
+defines and a header another one includes (with quotes, directly or through other headers: found
+beside the including file or under the source tree) declares. Exit status 1 when there is one.
 
 The scan is a light C++ reader, not a compiler: comments, literals and preprocessor lines are
 dropped, bodies of functions and classes are skipped, and at namespace scope it takes the name of
@@ -27,6 +31,9 @@ import re
 import sys
 
 UNIT_INCLUDE = re.compile(r'^#include "(.*)"$', re.M)
+UNIT_NAME = re.compile(r"^unity_\d+_(c|cxx)\.(c|cxx)$")
+QUOTED_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+SOURCE_TREE = re.compile(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", re.M)
 TOKEN = re.compile(r"[A-Za-z_][A-Za-z0-9_]*|::|\.\.\.|->|\"\"|[0-9][0-9A-Za-z_.']*|\S")
 MACRO_NAME = re.compile(r"^[A-Z][A-Z0-9_]*$")
 IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
@@ -178,7 +185,12 @@ def namespace_scope_names(path):
     """The names a source defines at namespace scope: ({file-local name: the text of its alias
     definition, else None}, {other name})."""
     with open(path, encoding="utf-8", errors="replace") as source:
-        tokens = TOKEN.findall(strip_code(source.read()))
+        return names_in_text(source.read())
+
+
+def names_in_text(text):
+    """namespace_scope_names of a source's text."""
+    tokens = TOKEN.findall(strip_code(text))
     local = {}
     shared = set()
     # Each open namespace-level block: whether it is (inside) an anonymous namespace.
@@ -259,6 +271,64 @@ def skip_to_end(tokens, j, head=()):
     return j + 1 if j < n and tokens[j] == ";" else j
 
 
+class Includes:
+    """The project headers a source includes with quotes, directly or through other headers, and
+    the namespace-scope names each header declares."""
+
+    def __init__(self, source_tree):
+        self.source_tree = source_tree
+        self.direct = {}  # file: [header it includes with quotes that exists]
+        self.declared = {}  # header: {name}
+        self.closure = {}  # source: {header}
+
+    def _read(self, path):
+        with open(path, encoding="utf-8", errors="replace") as source:
+            text = source.read()
+        found = []
+        for name in QUOTED_INCLUDE.findall(text):
+            places = [os.path.dirname(path)] + ([self.source_tree] if self.source_tree else [])
+            for place in places:
+                candidate = os.path.normpath(os.path.join(place, name))
+                if os.path.isfile(candidate):
+                    found.append(candidate)
+                    break
+        self.direct[path] = found
+        return text
+
+    def headers(self, source):
+        """Every header the source includes, directly or through other headers."""
+        if source not in self.closure:
+            seen = set()
+            pending = [source]
+            while pending:
+                path = pending.pop()
+                if path not in self.direct:
+                    self._read(path)
+                for header in self.direct[path]:
+                    if header not in seen:
+                        seen.add(header)
+                        pending.append(header)
+            self.closure[source] = seen
+        return self.closure[source]
+
+    def names(self, header):
+        """The names a header declares at namespace scope, its static ones included."""
+        if header not in self.declared:
+            local, shared = names_in_text(self._read(header))
+            self.declared[header] = set(local) | shared
+        return self.declared[header]
+
+
+def source_tree_of(build_dir):
+    """The source tree a CMake build tree was configured from, None when it names none."""
+    try:
+        with open(os.path.join(build_dir, "CMakeCache.txt"), encoding="utf-8", errors="replace") as cache:
+            match = SOURCE_TREE.search(cache.read())
+    except OSError:
+        return None
+    return match.group(1).strip() if match else None
+
+
 def unity_units(build_dir):
     """{(target directory, language): [source, ...]} of every unity unit under the build tree."""
     units = collections.defaultdict(list)
@@ -266,7 +336,8 @@ def unity_units(build_dir):
         if os.path.basename(root) != "Unity":
             continue
         for name in sorted(files):
-            match = re.match(r"unity_\d+_(c|cxx)\.", name)
+            # The unit sources only: a built tree also holds their objects beside them.
+            match = UNIT_NAME.match(name)
             if not match:
                 continue
             with open(os.path.join(root, name), encoding="utf-8") as unit:
@@ -283,10 +354,12 @@ def main():
         sys.exit(f"file-local-names: no unity units under {build_dir} (configured with ORV_UNITY_BUILD?)")
     clashes = []
     cache = {}
+    includes = Includes(source_tree_of(build_dir))
     for (target_dir, _language), sources in sorted(units.items()):
         target = os.path.basename(target_dir)[: -len(".dir")]
         owners = collections.defaultdict(dict)  # file-local name: {source: its alias definition, else None}
         others = collections.defaultdict(set)  # other namespace-scope name: {source}
+        includers = collections.defaultdict(set)  # header: {source that includes it}
         for source in sources:
             # Sources the build generates are not scanned: they exist only after a build.
             if source.startswith(build_dir + "/"):
@@ -298,6 +371,12 @@ def main():
                 owners[name][source] = alias
             for name in shared:
                 others[name].add(source)
+            for header in includes.headers(source):
+                includers[header].add(source)
+        declarers = collections.defaultdict(set)  # name: {header of the target's sources declaring it}
+        for header in includers:
+            for name in includes.names(header):
+                declarers[name].add(header)
         for name, files in sorted(owners.items()):
             definitions = set(files.values())
             # The same alias for the same type may be declared again; anything else may not. A
@@ -306,14 +385,21 @@ def main():
             if (len(files) > 1 and (None in definitions or len(definitions) > 1)) or others[name] - set(files):
                 where = sorted(files) + sorted(f"{source} (not file-local)" for source in others[name] - set(files))
                 clashes.append(f"{target}: {name} in " + ", ".join(where))
-    top = os.path.commonpath(list(cache)) + "/" if cache else ""
+            # A header's name reaches the file-local one through another source that includes it.
+            for header in sorted(declarers[name]):
+                users = sorted(includers[header] - set(files))
+                if users:
+                    more = f" and {len(users) - 1} more" if len(users) > 1 else ""
+                    owner = ", ".join(sorted(files))
+                    clashes.append(f"{target}: {name} in {owner}, {header} (declared; included by {users[0]}{more})")
+    top = os.path.commonpath(list(cache) + list(includes.declared)) + "/" if cache else ""
     for clash in clashes:
         print("  " + clash.replace(top, ""), file=sys.stderr)
     if clashes:
         print(
-            "file-local names defined by two sources of one target (above): in a unity build they\n"
-            "can meet in one unit. Give each its own name, or compile one of the sources on its own\n"
-            "(cmake/OrvUnityAlone.cmake).",
+            "file-local names defined by two sources of one target, or declared by a header another\n"
+            "source of the target includes (above): in a unity build they can meet in one unit. Give\n"
+            "each its own name, or compile one of the sources on its own (cmake/OrvUnityAlone.cmake).",
             file=sys.stderr,
         )
         return 1

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr SHORT kNoFinisherItem = 99;
-
 // Row conditions: what the installed finisher has and how the model lays out its positions.
 constexpr DWORD kNeedsPuncher = 0x1;
 constexpr DWORD kNeedsStapler = 0x2;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr SHORT kNoFinisherItem = 99;  // the standard output tray
-
 // Index of the summary words behind dmInstalledDuplex.
 constexpr int kSummaryFinisherItem = 0;  // record offset 990
 constexpr int kSummarySources = 3;       // record offset 996

@@ -12,9 +12,8 @@
 
 namespace {
 
-constexpr DWORD kOptional = 0x1;          // counts when its installed-option entry is installed
-constexpr DWORD kStandard = 0x2;          // counts always
-constexpr SHORT kPlainTrayFinisher = 99;  // the "no finisher unit" entry
+constexpr DWORD kOptional = 0x1;  // counts when its installed-option entry is installed
+constexpr DWORD kStandard = 0x2;  // counts always
 
 // Duplex record flags: the first mode with the optional unit or built in, then the second.
 constexpr DWORD kDuplexMode1 = 0x1 | 0x2;
@@ -95,7 +94,7 @@ WORD CMdUtil::HasFinisher() const
     const tagFINISHERUNIT* units = info.Records<tagFINISHERUNIT>(&count);
     for (DWORD i = 0; i < count; i++) {
         const SHORT sItem = static_cast<SHORT>(units[i].wId);
-        if (sItem != kPlainTrayFinisher && Counts(SPCID_FINISHER, sItem, units[i].dwOptionFlags))
+        if (sItem != kNoFinisherItem && Counts(SPCID_FINISHER, sItem, units[i].dwOptionFlags))
             return FLAG_TRUE;
     }
     return FLAG_FALSE;

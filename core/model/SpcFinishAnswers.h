@@ -17,6 +17,9 @@ struct tagFINISHERUNIT {
 SPC_ANSWER_LAYOUT(tagFINISHERUNIT, 24);
 SPC_ANSWER_AT(tagFINISHERUNIT, sModeCount, 12);
 
+// The unit id of the standard output tray: the unit that delivers when no finisher is installed.
+inline constexpr SHORT kNoFinisherItem = 99;
+
 // 27 view 2 and 34 view 2 differ; 27 view 2: one finishing mode of a unit.
 struct tagFINISHERMODE {
     WORD wModeId;

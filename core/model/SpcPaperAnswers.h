@@ -17,6 +17,9 @@ struct tagPAPERDEFAULTS {
 };
 SPC_ANSWER_LAYOUT(tagPAPERDEFAULTS, 4);
 
+// Paper 20 view 2 (item 0): one SHORT, the dots per inch of the dot sizes in the paper records.
+inline constexpr LONG kViewPaperResolution = 2;
+
 // One 16-bit word: the default views of media 22 and source 24 (view 2), the default resolution
 // mode (42 view 2) and the halftone setting's section word (47 view 1).
 struct tagDEFAULTWORD {
@@ -33,6 +36,7 @@ SPC_ANSWER_LAYOUT(tagSPCIDVALUE, 4);
 
 // Paper 20 view 4: one paper's geometry (sizes in 0.1 mm and device dots at the section's
 // resolution; "turned" is the sheet turned by 90 degrees).
+inline constexpr LONG kViewPaperInfo = 4;
 struct tagPAPERINFO {
     SHORT sId;
     SHORT sValue2;
@@ -160,6 +164,7 @@ SPC_ANSWER_AT(tagPRINTERPAPER, sC, 68);
 SPC_ANSWER_AT(tagPRINTERPAPER, szName3, 72);
 
 // Custom limits 21/75/101/102 view 1.
+inline constexpr LONG kViewCustomLimits = 1;
 struct tagCUSTOMLIMITS {
     DWORD dwFlags;
     SHORT sLimits[16];  // max width/length 0.1 mm, max 1/600 inch, min 0.1 mm, min 1/600 inch, margins

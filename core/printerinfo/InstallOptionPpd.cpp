@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr long kNoFinisher = 99;  // the standard output tray
-
 ppd_choice_t* MarkedChoice(const tagMODELHANDLE* pHandle, const char* pszKeyword)
 {
     const tagCUPSFUNC* cups = pHandle->pCupsFunc;
@@ -124,8 +122,8 @@ void ApplyFinisher(const tagMODELHANDLE* pHandle, const EntryTable& table, const
     if (finisher != nullptr) {
         finisher->lInstalled = -1;
     }
-    if (number != kNoFinisher) {
-        if (tagINSTALLENTRY* tray = table.Find(SPCID_FINISHER, kNoFinisher)) {
+    if (number != kNoFinisherItem) {
+        if (tagINSTALLENTRY* tray = table.Find(SPCID_FINISHER, kNoFinisherItem)) {
             tray->lInstalled = 0;
         }
     }

@@ -21,7 +21,6 @@ namespace {
 
 const char kDriverVersion[] = "2.0.30";
 constexpr size_t kRecordTextSize = 32;
-constexpr SHORT kAnyGroup = 99;  // the finishing lists that hold without installed options
 
 // The text of a char field of a model answer (`cchField` bytes at `offset`) into a value text;
 // its length.
@@ -150,15 +149,16 @@ void BuildCoverSource(const tagSPCDATA* pData, SHORT sSource, size_t offText, ta
 }
 
 // Finishing lists of capability 27 are kept per installed-option group: the group of the first
-// installed-option summary word, or 99 (the model's own list) when it is 0 or has no list.
+// installed-option summary word, or the standard output tray's (the model's own list, which holds
+// without installed options) when it is 0 or has no list.
 ModelAnswer FinishingList(const tagSPCDATA* pData, const PRIVDM& priv, LONG lView)
 {
-    SHORT sGroup = priv.dmInstalledSummary[0] != 0 ? static_cast<SHORT>(priv.dmInstalledSummary[0]) : kAnyGroup;
+    SHORT sGroup = priv.dmInstalledSummary[0] != 0 ? static_cast<SHORT>(priv.dmInstalledSummary[0]) : kNoFinisherItem;
     ModelAnswer answer(pData, SPCID_FINISHER, sGroup, lView);
-    if (answer.Found() || sGroup == kAnyGroup) {
+    if (answer.Found() || sGroup == kNoFinisherItem) {
         return answer;
     }
-    return ModelAnswer(pData, SPCID_FINISHER, kAnyGroup, lView);
+    return ModelAnswer(pData, SPCID_FINISHER, kNoFinisherItem, lView);
 }
 
 bool TakeText(const ModelAnswer& answer, size_t off, tagPJLVALUE* pValue)

@@ -1,5 +1,6 @@
 // Where a rendered page lies on the printer's sheet: the paper's size, printable area and margins
 // from the model data, in dots of the job's resolution.
+#include "core/printerinfo/MMInch.h"
 #include "core/printerinfo/PaperIds.h"
 #include "filter/stream/PipeStream.h"
 #include "filter/stream/PageGeometry.h"
@@ -13,9 +14,6 @@
 namespace {
 
 constexpr LONG kDefaultUnitsPerInch = 600;
-constexpr LONG kViewResolution = 2;
-constexpr LONG kViewPaperInfo = 4;
-constexpr LONG kViewCustomLimits = 1;
 
 // Fields of the paper answer (view 4), each a pair across and down: first pair, printable size,
 // sheet size, margins; the turned sheet's values for every orientation but portrait.
@@ -73,7 +71,7 @@ int GetPageGeometry(tagJOBINFO* pJob, SHORT sPaperId, SHORT sOrientation, tagPAG
     }
 
     int64_t units = kDefaultUnitsPerInch;
-    const ModelAnswer resolution(pJob->pSpcData, SPCID_PAPERSIZE, 0, kViewResolution, sizeof(SHORT));
+    const ModelAnswer resolution(pJob->pSpcData, SPCID_PAPERSIZE, 0, kViewPaperResolution, sizeof(SHORT));
     if (resolution.Found() && resolution.Record<SHORT>() > 0) {
         units = resolution.Record<SHORT>();
     }
@@ -108,8 +106,8 @@ int GetPageGeometry(tagJOBINFO* pJob, SHORT sPaperId, SHORT sOrientation, tagPAG
     bool bPortrait = sOrientation == 1;
     pGeometry->wPaperId = kCustomSizePaperId;
     // Sizes in 0.1 mm to dots, rounded half up.
-    int64_t paperWidth = (int64_t{dm.dmPaperWidth} * xDpi + 127) / 254;
-    int64_t paperHeight = (int64_t{dm.dmPaperLength} * yDpi + 127) / 254;
+    int64_t paperWidth = (int64_t{dm.dmPaperWidth} * xDpi + kTenthsMmPerInch / 2) / kTenthsMmPerInch;
+    int64_t paperHeight = (int64_t{dm.dmPaperLength} * yDpi + kTenthsMmPerInch / 2) / kTenthsMmPerInch;
     int64_t left = Scale(limits.sLimits[bPortrait ? kCustomLeftPortrait : kCustomLeftTurned], xDpi, units);
     int64_t top = Scale(limits.sLimits[bPortrait ? kCustomTopPortrait : kCustomTopTurned], yDpi, units);
     if (paperWidth > kMaxPnmDimension || paperHeight > kMaxPnmDimension || left < 0 || top < 0) {
@@ -126,7 +124,7 @@ int GetPageGeometry(tagJOBINFO* pJob, SHORT sPaperId, SHORT sOrientation, tagPAG
     if (printableWidth <= 0 || printableHeight <= 0) {
         return 0;
     }
-    pGeometry->lFirstX = static_cast<LONG>(printableWidth * 254 / xDpi);
-    pGeometry->lFirstY = static_cast<LONG>(printableHeight * 254 / yDpi);
+    pGeometry->lFirstX = static_cast<LONG>(printableWidth * kTenthsMmPerInch / xDpi);
+    pGeometry->lFirstY = static_cast<LONG>(printableHeight * kTenthsMmPerInch / yDpi);
     return -1;
 }

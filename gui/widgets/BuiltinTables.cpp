@@ -2,6 +2,7 @@
 // BuiltinTableTypes.h).
 #include "gui/widgets/BuiltinTables.h"
 
+#include "gui/widgets/BuiltinImageHeader.h"
 #include "gui/widgets/BuiltinTableTypes.h"
 
 #include <gdk-pixbuf/gdk-pixdata.h>
@@ -65,10 +66,6 @@ unsigned long ReadBigEndian(const unsigned char* p)
            (static_cast<unsigned long>(p[2]) << 8) | static_cast<unsigned long>(p[3]);
 }
 
-constexpr size_t kPixdataHeaderLength = 24;
-constexpr unsigned long kPixdataMagic = 0x47646b50;  // "GdkP"
-constexpr unsigned long kPixdataRgb = 0x01010001;
-constexpr unsigned long kPixdataRgba = 0x01010002;
 // No built-in picture is larger; a header claiming more is damaged.
 constexpr unsigned long kMaxPictureSide = 4096;
 

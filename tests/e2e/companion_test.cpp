@@ -94,7 +94,7 @@ PpdDefaults DefaultsOfFetchedPpd(const PrivateScheduler& scheduler, const std::s
 // What a failed run must not have changed: the PPD the scheduler keeps and the defaults clients see.
 // The queue's job defaults of copies and collation as "lpoptions -p QUEUE" lists them among its
 // options ("copies=3", "Collate=true"); absent ones are left out.
-std::map<std::string, std::string> JobDefaultsOf(const PrivateScheduler& scheduler, const std::string& queue)
+std::map<std::string, std::string> SchedulerJobDefaults(const PrivateScheduler& scheduler, const std::string& queue)
 {
     std::map<std::string, std::string> found;
     std::istringstream words(Run({"lpoptions", "-p", queue}, {"CUPS_SERVER=" + scheduler.LoopbackServer()}).output);
@@ -122,7 +122,7 @@ struct QueueState {
 QueueState StateOf(const PrivateScheduler& scheduler, const std::string& queue)
 {
     QueueState state{orvtest::ReadWholeFile(scheduler.QueuePpd(queue)), LpoptionsDefaults(scheduler, queue),
-                     JobDefaultsOf(scheduler, queue)};
+                     SchedulerJobDefaults(scheduler, queue)};
     EXPECT_FALSE(state.ppd.empty()) << "no PPD for " << queue;
     EXPECT_EQ(1u, state.defaults.count("PageSize")) << "lpoptions lists no options for " << queue;
     return state;
@@ -143,8 +143,8 @@ std::string WithLinesReplaced(const std::string& text, const std::string& prefix
     return out;
 }
 
-RunResult RunCompanion(const PrivateScheduler& scheduler, const std::vector<std::string>& args,
-                       const std::string& server = std::string())
+RunResult RunCompanionOn(const PrivateScheduler& scheduler, const std::vector<std::string>& args,
+                         const std::string& server = std::string())
 {
     std::vector<std::string> argv = {scheduler.Root() + orv::kCompanionProgram};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -176,8 +176,9 @@ protected:
 TEST_F(Companion, StoreMakesTheChoicesTheQueuesDefaults)
 {
     AddQueue("cstore");
-    const RunResult run = RunCompanion(*m_scheduler, {"-S", "-pcstore", "-oPageSize=Letter", "-oDuplex=DuplexNoTumble",
-                                                      "-oMediaType=Thick", "-oOptionDuplexer=Installed"});
+    const RunResult run =
+        RunCompanionOn(*m_scheduler, {"-S", "-pcstore", "-oPageSize=Letter", "-oDuplex=DuplexNoTumble",
+                                      "-oMediaType=Thick", "-oOptionDuplexer=Installed"});
     ASSERT_EQ(0, run.status) << run.output;
     const std::map<std::string, std::string> shown = LpoptionsDefaults(*m_scheduler, "cstore");
     EXPECT_EQ("Letter", shown.at("PageSize"));
@@ -198,12 +199,12 @@ TEST_F(Companion, StoreMakesTheChoicesTheQueuesDefaults)
 
     // Choices as a user might type them are taken in the PPD's own spelling; storing the same
     // defaults again changes nothing.
-    ASSERT_EQ(0, RunCompanion(*m_scheduler, {"-S", "-p", "cstore", "-o", "pagesize=a4"}).status);
+    ASSERT_EQ(0, RunCompanionOn(*m_scheduler, {"-S", "-p", "cstore", "-o", "pagesize=a4"}).status);
     EXPECT_EQ("A4", LpoptionsDefaults(*m_scheduler, "cstore").at("PageSize"));
     const QueueState before = StateOf(*m_scheduler, "cstore");
-    const RunResult again = RunCompanion(*m_scheduler, {"-S", "-pcstore", "-oPageSize=A4"});
+    const RunResult again = RunCompanionOn(*m_scheduler, {"-S", "-pcstore", "-oPageSize=A4"});
     EXPECT_EQ(0, again.status) << again.output;
-    const RunResult none = RunCompanion(*m_scheduler, {"-S", "-pcstore"});
+    const RunResult none = RunCompanionOn(*m_scheduler, {"-S", "-pcstore"});
     EXPECT_EQ(0, none.status) << none.output;
     EXPECT_TRUE(before == StateOf(*m_scheduler, "cstore"));
 }
@@ -213,11 +214,11 @@ TEST_F(Companion, StoreMakesTheChoicesTheQueuesDefaults)
 TEST_F(Companion, StoreMakesCopiesAndCollationTheQueuesJobDefaults)
 {
     AddQueue("cjob");
-    const RunResult run = RunCompanion(*m_scheduler, {"-S", "-pcjob", "-oCollate=true", "-ocopies=3"});
+    const RunResult run = RunCompanionOn(*m_scheduler, {"-S", "-pcjob", "-oCollate=true", "-ocopies=3"});
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_EQ("True", LpoptionsDefaults(*m_scheduler, "cjob").at("Collate")) << "the PPD's default too";
     const std::map<std::string, std::string> expected = {{"copies", "3"}, {"Collate", "true"}};
-    EXPECT_EQ(expected, JobDefaultsOf(*m_scheduler, "cjob"));
+    EXPECT_EQ(expected, SchedulerJobDefaults(*m_scheduler, "cjob"));
 
     // Collated copies made by the printer: one set in the stream, the count in the QTY line.
     ORV_REQUIRE_PRINTING_FILTER();
@@ -228,9 +229,9 @@ TEST_F(Companion, StoreMakesCopiesAndCollationTheQueuesJobDefaults)
 
     // Stored again uncollated: the job defaults follow (the count in the COPIES line, no QTY
     // line), and a job's own options still win.
-    ASSERT_EQ(0, RunCompanion(*m_scheduler, {"-S", "-pcjob", "-oCollate=False", "-ocopies=2"}).status);
+    ASSERT_EQ(0, RunCompanionOn(*m_scheduler, {"-S", "-pcjob", "-oCollate=False", "-ocopies=2"}).status);
     const std::map<std::string, std::string> changed = {{"copies", "2"}, {"Collate", "false"}};
-    EXPECT_EQ(changed, JobDefaultsOf(*m_scheduler, "cjob"));
+    EXPECT_EQ(changed, SchedulerJobDefaults(*m_scheduler, "cjob"));
     const PrintedJob uncollated = PrintAndWait("cjob", Document("colour-pages.ps"));
     ASSERT_EQ(JobState::Completed, uncollated.state) << uncollated.Summary();
     EXPECT_TRUE(uncollated.HasPjl("SET COPIES=2")) << uncollated.Summary();
@@ -317,7 +318,7 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
             c.args.size() > 1 && (c.args[1] == "-pcquoted" || c.args[1] == "-pcquoteafter" || c.args[1] == "-pcgzip");
         const std::string queue = handEdited ? c.args[1].substr(2) : "cfail";
         const QueueState before = StateOf(*m_scheduler, queue);
-        const RunResult run = RunCompanion(*m_scheduler, c.args, c.server);
+        const RunResult run = RunCompanionOn(*m_scheduler, c.args, c.server);
         EXPECT_NE(0, run.status);
         EXPECT_NE(std::string::npos, run.output.find(c.says)) << run.output;
         EXPECT_NE(std::string::npos, run.output.find("L_QW7RMTEKB: ")) << run.output;
@@ -371,7 +372,7 @@ TEST_F(Companion, InstallMakesACustomPaperAChoiceThatPrintsAtItsSize)
     tagCUSTOMPAPER label{};
     std::snprintf(label.szName, sizeof label.szName, "%s", "Label");
     ASSERT_EQ(1, AddCustomPaperToPpd(path.c_str(), "userpaper457", &label, 457, 1, 100.0, 150.0));
-    const RunResult run = RunCompanion(*m_scheduler, {"-C", "-pccustom", "-c" + path});
+    const RunResult run = RunCompanionOn(*m_scheduler, {"-C", "-pccustom", "-c" + path});
     ASSERT_EQ(0, run.status) << run.output;
 
     const std::string fetched = dir / "fetched.ppd";
@@ -388,7 +389,7 @@ TEST_F(Companion, InstallMakesACustomPaperAChoiceThatPrintsAtItsSize)
     EXPECT_NE(std::string::npos, listed.find("userpaper457")) << listed;
 
     // Stored as the default, as the settings program saves a queue whose paper is the custom one.
-    const RunResult store = RunCompanion(*m_scheduler, {"-S", "-pccustom", "-oPageSize=userpaper457"});
+    const RunResult store = RunCompanionOn(*m_scheduler, {"-S", "-pccustom", "-oPageSize=userpaper457"});
     ASSERT_EQ(0, store.status) << store.output;
     EXPECT_EQ("userpaper457", LpoptionsDefaults(*m_scheduler, "ccustom").at("PageSize"));
 
@@ -469,7 +470,7 @@ TEST_F(Companion, InstallFailuresSayWhyAndLeaveTheQueueAsItWas)
         SCOPED_TRACE(c.what);
         const std::string queue = c.args[1] == "-pcforeign" ? "cforeign" : "cbad";
         const QueueState before = StateOf(*m_scheduler, queue);
-        const RunResult run = RunCompanion(*m_scheduler, c.args, c.server);
+        const RunResult run = RunCompanionOn(*m_scheduler, c.args, c.server);
         EXPECT_NE(0, run.status);
         EXPECT_NE(std::string::npos, run.output.find(c.says)) << run.output;
         EXPECT_TRUE(before == StateOf(*m_scheduler, queue)) << "the queue changed";
@@ -510,7 +511,7 @@ TEST_F(Companion, MissingAdministrativeRightsAreNamed)
                                                  std::vector<std::string>{"-C", "-pclocked", "-c" + ppd}}) {
         SCOPED_TRACE(args[0]);
         const QueueState before = StateOf(restricted, "clocked");
-        const RunResult run = RunCompanion(restricted, args);
+        const RunResult run = RunCompanionOn(restricted, args);
         EXPECT_NE(0, run.status);
         EXPECT_NE(std::string::npos, run.output.find("administrative rights")) << run.output;
         EXPECT_TRUE(before == StateOf(restricted, "clocked")) << "the queue changed";

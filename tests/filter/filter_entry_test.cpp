@@ -28,7 +28,7 @@ using filtertest::RunFilterProgram;
 
 namespace {
 
-const std::string kUel = "\x1B%-12345X";
+const std::string kExpectedUel = "\x1B%-12345X";
 const char kPostScript[] = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\nshowpage\n%%EOF\n";
 
 class FilterEntry : public ::testing::Test {
@@ -64,9 +64,10 @@ TEST_F(FilterEntry, WellFormedJobEndsWithStatusZeroAndNoError)
         ASSERT_FALSE(debug.empty());
         EXPECT_EQ(debug.front(), "Start Orvalen GDI filter on gdi-filter");
         EXPECT_EQ(debug.back(), "End Orvalen GDI filter on gdi-filter");
-        ASSERT_GE(run.stdoutBytes.size(), 2 * kUel.size());
-        EXPECT_EQ(run.stdoutBytes.substr(0, kUel.size()), kUel) << "the job opens with the UEL";
-        EXPECT_EQ(run.stdoutBytes.substr(run.stdoutBytes.size() - kUel.size()), kUel) << "and closes with it";
+        ASSERT_GE(run.stdoutBytes.size(), 2 * kExpectedUel.size());
+        EXPECT_EQ(run.stdoutBytes.substr(0, kExpectedUel.size()), kExpectedUel) << "the job opens with the UEL";
+        EXPECT_EQ(run.stdoutBytes.substr(run.stdoutBytes.size() - kExpectedUel.size()), kExpectedUel)
+            << "and closes with it";
     }
 }
 
@@ -199,7 +200,7 @@ TEST_F(FilterEntry, SecurePrintJobGoesToTheUsersSpoolFileOnAModelThatOffersIt)
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0], std::regex("[0-9]{14}000\\.prn"))) << files[0];
     const std::string bytes = orvtest::ReadWholeFile(m_install.SpoolDir("alice", "office") + files[0]);
-    EXPECT_EQ(bytes.substr(0, kUel.size()), kUel) << "the file holds the printer's byte stream";
+    EXPECT_EQ(bytes.substr(0, kExpectedUel.size()), kExpectedUel) << "the file holds the printer's byte stream";
 }
 
 TEST_F(FilterEntry, SecurePrintJobWhoseSpoolDirectoryIsRefusedIsNotPrintedInTheOpen)
@@ -254,9 +255,9 @@ TEST_F(FilterEntry, SecurePrintWhoseSpoolTreeCannotBeMadeGoesToThePrinter)
     FilterRun run = RunFilterProgram(JobArgs(), m_install.QueueEnv(FilterInstall::SamplePpd("GC7350")));
     EXPECT_EQ(run.iStatus, 0) << run.stderrText;
     EXPECT_EQ(LogLinesAt(run.stderrText, "ERROR: "), std::vector<std::string>{}) << run.stderrText;
-    ASSERT_GE(run.stdoutBytes.size(), 2 * kUel.size());
-    EXPECT_EQ(run.stdoutBytes.substr(0, kUel.size()), kUel) << "the job went to the printer";
-    EXPECT_EQ(run.stdoutBytes.substr(run.stdoutBytes.size() - kUel.size()), kUel);
+    ASSERT_GE(run.stdoutBytes.size(), 2 * kExpectedUel.size());
+    EXPECT_EQ(run.stdoutBytes.substr(0, kExpectedUel.size()), kExpectedUel) << "the job went to the printer";
+    EXPECT_EQ(run.stdoutBytes.substr(run.stdoutBytes.size() - kExpectedUel.size()), kExpectedUel);
 }
 
 TEST_F(FilterEntry, JobWhoseRendererCannotBeMadeFailsWithItsReason)

@@ -16,7 +16,7 @@ namespace {
 
 const std::string kSequence("\x1B\x26\x26\x30\x53", 5);
 
-size_t CountOf(const std::string& haystack, const std::string& needle)
+size_t OccurrencesOf(const std::string& haystack, const std::string& needle)
 {
     size_t n = 0;
     for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
@@ -79,8 +79,8 @@ TEST_F(KeepAliveRun, IdleOutputGetsTheSequenceAfterTheInterval)
     ASSERT_GE(bytes.size(), 3 + kSequence.size());
     EXPECT_EQ(bytes.substr(0, 3), "job");
     std::string rest = bytes.substr(3);
-    EXPECT_GE(CountOf(rest, kSequence), 1u);
-    EXPECT_EQ(rest.size(), CountOf(rest, kSequence) * kSequence.size()) << "only whole sequences follow";
+    EXPECT_GE(OccurrencesOf(rest, kSequence), 1u);
+    EXPECT_EQ(rest.size(), OccurrencesOf(rest, kSequence) * kSequence.size()) << "only whole sequences follow";
 }
 
 // The keep-alive write counts as output itself: with a one-second interval the first sequence
@@ -93,7 +93,7 @@ TEST_F(KeepAliveRun, SequencesFollowEveryIntervalPlusOneSecond)
     const Clock::time_point start = Clock::now();
     std::vector<double> arrivals;  // seconds after the output, one per sequence as it appears
     while (Clock::now() - start < std::chrono::milliseconds(5600)) {
-        const size_t sequences = CountOf(m_out.Bytes(), kSequence);
+        const size_t sequences = OccurrencesOf(m_out.Bytes(), kSequence);
         while (arrivals.size() < sequences) {
             arrivals.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         }
@@ -121,7 +121,7 @@ TEST_F(KeepAliveRun, NeverSentWhileAPageIsOpen)
     const std::string page = "page-start||page-end";
     ASSERT_EQ(bytes.substr(0, page.size()), page);
     std::string after = bytes.substr(page.size());
-    EXPECT_EQ(after.size(), CountOf(after, kSequence) * kSequence.size()) << "only after the page ends";
+    EXPECT_EQ(after.size(), OccurrencesOf(after, kSequence) * kSequence.size()) << "only after the page ends";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using orvtest::StderrCapture;
 namespace {
 
 // Set dots of one plane inside [x0, x1) x [y0, y1).
-size_t InkIn(const orvdecode::DecodedPage& page, int plane, unsigned x0, unsigned y0, unsigned x1, unsigned y1)
+size_t SetDotsIn(const orvdecode::DecodedPage& page, int plane, unsigned x0, unsigned y0, unsigned x1, unsigned y1)
 {
     if (!page.planes[plane]) {
         return 0;
@@ -39,7 +39,7 @@ size_t InkIn(const orvdecode::DecodedPage& page, int plane, unsigned x0, unsigne
 
 size_t InkAll(const orvdecode::DecodedPage& page, int plane)
 {
-    return InkIn(page, plane, 0, 0, page.width, page.height);
+    return SetDotsIn(page, plane, 0, 0, page.width, page.height);
 }
 
 // Reads one page record and sends it, then ends the job.
@@ -90,7 +90,7 @@ TEST_F(MonoPages, UprightPageLandsOnThePrintableAreaShiftedByTheMargins)
     EXPECT_EQ(page.width, 4736u);
     EXPECT_EQ(page.height, 6816u);
     EXPECT_FALSE(page.IsColour());
-    EXPECT_EQ(InkIn(page, 0, 0, 0, 100, 50), 100u * 50u);  // solid black prints every dot
+    EXPECT_EQ(SetDotsIn(page, 0, 0, 0, 100, 50), 100u * 50u);  // solid black prints every dot
     EXPECT_EQ(InkAll(page, 0), 100u * 50u);
 }
 
@@ -106,7 +106,7 @@ TEST_F(MonoPages, LandscapePageIsTurnedSoItsLeftEdgeBecomesTheBottom)
     EXPECT_EQ(page.width, 4736u);
     EXPECT_EQ(page.height, 6816u);
     // Raster row y goes to page column y - 100; raster column x to page row 299 - x - 100.
-    EXPECT_EQ(InkIn(page, 0, 0, 60, 20, 100), 20u * 40u);
+    EXPECT_EQ(SetDotsIn(page, 0, 0, 60, 20, 100), 20u * 40u);
     EXPECT_EQ(InkAll(page, 0), 20u * 40u);
 }
 
@@ -126,7 +126,7 @@ TEST(MonoPageHeights, RasterTallerThanTheSheetStandsOnTheSheetsBottomEdge)
         ASSERT_EQ(SendOnePage(job, PpmPage(300, c.rows, {{100, 500, 110, 510}})), 1);
         orvdecode::DecodedPage page;
         ASSERT_TRUE(DecodeOnePage(job, &page));
-        EXPECT_EQ(InkIn(page, 0, 0, c.pageRow, 10, c.pageRow + 10), 100u);
+        EXPECT_EQ(SetDotsIn(page, 0, 0, c.pageRow, 10, c.pageRow + 10), 100u);
         EXPECT_EQ(InkAll(page, 0), 100u);
     }
 }
@@ -137,7 +137,7 @@ TEST_F(MonoPages, BandsOfOddSizesKeepEveryRowInPlace)
     ASSERT_EQ(SendOnePage(m_job, PpmPage(233, 301, {{100, 290, 101, 301}})), 1);
     orvdecode::DecodedPage page;
     ASSERT_TRUE(DecodeOnePage(m_job, &page));
-    EXPECT_EQ(InkIn(page, 0, 0, 190, 1, 201), 11u);
+    EXPECT_EQ(SetDotsIn(page, 0, 0, 190, 1, 201), 11u);
     EXPECT_EQ(InkAll(page, 0), 11u);
 }
 
@@ -148,7 +148,7 @@ TEST_F(MonoPages, TurnedBandsOfOddSizesKeepEveryPixelInPlace)
     orvdecode::DecodedPage page;
     ASSERT_TRUE(DecodeOnePage(m_job, &page));
     // Columns 100..102 of 500 go to page rows 499 - x - 100: 297..299.
-    EXPECT_EQ(InkIn(page, 0, 169, 297, 170, 300), 3u);
+    EXPECT_EQ(SetDotsIn(page, 0, 169, 297, 170, 300), 3u);
     EXPECT_EQ(InkAll(page, 0), 3u);
 }
 
@@ -163,7 +163,7 @@ TEST_F(MonoPages, GrayPageIsWidenedToTheRenderersColourBands)
     ASSERT_EQ(SendOnePage(m_job, gray), 1);
     orvdecode::DecodedPage page;
     ASSERT_TRUE(DecodeOnePage(m_job, &page));
-    EXPECT_EQ(InkIn(page, 0, 0, 0, 20, 10), 200u);
+    EXPECT_EQ(SetDotsIn(page, 0, 0, 0, 20, 10), 200u);
     EXPECT_EQ(InkAll(page, 0), 200u);
 }
 
@@ -371,10 +371,11 @@ TEST(ColourPages, RedPrintsMagentaAndYellowOnly)
     ASSERT_TRUE(p.IsColour());
     EXPECT_EQ(p.width, 4736u);  // 4761 down to the colour model's band multiple of 64
     // Planes: 0 black, 1 cyan, 2 magenta, 3 yellow.
-    EXPECT_GT(InkIn(p, 2, 0, 0, 128, 64), 128u * 64u / 2);
-    EXPECT_GT(InkIn(p, 3, 0, 0, 128, 64), 128u * 64u / 2);
+    EXPECT_GT(SetDotsIn(p, 2, 0, 0, 128, 64), 128u * 64u / 2);
+    EXPECT_GT(SetDotsIn(p, 3, 0, 0, 128, 64), 128u * 64u / 2);
     for (int plane = 0; plane < 4; ++plane) {
-        EXPECT_EQ(InkAll(p, plane), InkIn(p, plane, 0, 0, 128, 64)) << "plane " << plane << " inks outside the block";
+        EXPECT_EQ(InkAll(p, plane), SetDotsIn(p, plane, 0, 0, 128, 64))
+            << "plane " << plane << " inks outside the block";
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The unity name check's scanner (scripts/file-local-names.py) over fixture sources laid out as
-CMake's unity units of two targets: it names exactly the clashes within a target, and a tree
-without any passes.
+CMake's unity units of a few targets: it names exactly the clashes within a target (two sources'
+file-local names, and a file-local name that a header another source includes declares), reads a
+built tree (the units' objects beside them), and a tree without any passes.
 
     file_local_names_test.py SCANNER
 """
@@ -22,6 +23,14 @@ def write_unit(build, target, index, sources):
             unit.write(f'#include "{os.path.join(FIXTURES, source)}"\n\n')
 
 
+def write_object(build, target, index):
+    """The object a build leaves beside a unit: bytes that are no text."""
+    unity = os.path.join(build, "sub", "CMakeFiles", target + ".dir", "Unity")
+    os.makedirs(unity, exist_ok=True)
+    with open(os.path.join(unity, f"unity_{index}_cxx.cxx.o"), "wb") as unit:
+        unit.write(bytes([0x7F, 0x45, 0x4C, 0x46, 0x90, 0xFF, 0x00, 0x80]))
+
+
 def scan(scanner, build):
     run = subprocess.run([sys.executable, scanner, build], capture_output=True, text=True, check=False)
     clashes = {line.strip() for line in run.stderr.splitlines() if line.startswith("  ")}
@@ -36,6 +45,10 @@ def main():
         write_unit(build, "fixture", 0, ["first.cpp.in"])
         write_unit(build, "fixture", 1, ["second.cpp.in"])
         write_unit(build, "other", 0, ["first.cpp.in", "other-target.cpp.in"])
+        # The log header's function beside child's file-local one: context includes the header.
+        write_unit(build, "logging", 0, ["child.cpp.in"])
+        write_unit(build, "logging", 1, ["context.cpp.in"])
+        write_object(build, "logging", 0)
         status, clashes, output = scan(scanner, build)
         expected = {
             f"fixture: {name} in first.cpp.in, second.cpp.in" for name in ("Case", "Helper", "Twice")
@@ -44,6 +57,7 @@ def main():
             "fixture: Public in second.cpp.in, first.cpp.in (not file-local)",
             "other: Helper in first.cpp.in, other-target.cpp.in",
             "other: s_count in first.cpp.in, other-target.cpp.in",
+            "logging: LogMessage in child.cpp.in, log.h.in (declared; included by context.cpp.in)",
         }
         if status != 1:
             failures.append(f"status {status} with clashes, expected 1")
@@ -56,6 +70,8 @@ def main():
     with tempfile.TemporaryDirectory() as build:
         write_unit(build, "fixture", 0, ["first.cpp.in"])
         write_unit(build, "other", 0, ["other-target.cpp.in"])
+        # The header that declares child's file-local name is included by child alone.
+        write_unit(build, "logging", 0, ["child.cpp.in", "first.cpp.in"])
         status, clashes, output = scan(scanner, build)
         if status != 0 or clashes:
             failures.append(f"a tree without clashes: status {status}\n{output}")

@@ -3,13 +3,6 @@
 
 namespace {
 
-const json kNoItems = json::array();
-
-const json& Items(const json& object, const char* key)
-{
-    return object.is_object() && object.contains(key) && object.at(key).is_array() ? object.at(key) : kNoItems;
-}
-
 // Words 0-4 shared by punch, staple and finishing-mode entries: id, value, flags, PJL flags
 // (0x4: the text is a PJL value), word 4.
 void PutEntryHead(SpcByteBuffer& out, const json& e)
@@ -45,8 +38,8 @@ void PutFinishMode(SpcByteBuffer& out, const json& m, bool bShortText)
     if (bShortText) {
         out.PutText(SpcJsonText(m, "shortText"), 16);
     }
-    PutPaperEntries(out, Items(m, "papers"));
-    PutPaperEntries(out, Items(m, "seconds"));
+    PutPaperEntries(out, SpcJsonItems(m, "papers"));
+    PutPaperEntries(out, SpcJsonItems(m, "seconds"));
     SpcPutWords(out, SpcJsonFixedWords(m, "tail", 3));  // P0, P1, P2
 }
 
@@ -60,7 +53,7 @@ void PutUnit(SpcByteBuffer& out, const json& u)
     SpcPutWords(out, SpcJsonFixedWords(u, "words", 3));  // words 12-14
     out.PutText(SpcJsonText(u, "text2"), 32);
 
-    const json& punches = Items(u, "punches");
+    const json& punches = SpcJsonItems(u, "punches");
     out.Put32(SpcJsonWord(u, "punchPresence"));
     out.Put32(static_cast<uint32_t>(punches.size()));
     for (const json& p : punches) {
@@ -69,7 +62,7 @@ void PutUnit(SpcByteBuffer& out, const json& u)
         SpcPutWords(out, SpcJsonFixedWords(p, "words", 5));  // words 13-17
     }
 
-    const json& staples = Items(u, "staples");
+    const json& staples = SpcJsonItems(u, "staples");
     out.Put32(SpcJsonWord(u, "staplePresence"));
     out.Put32(static_cast<uint32_t>(staples.size()));
     for (const json& s : staples) {
@@ -79,7 +72,7 @@ void PutUnit(SpcByteBuffer& out, const json& u)
         SpcPutWords(out, SpcJsonFixedWords(s, "words", 2));  // words 21, 22
     }
 
-    const json& modes = Items(u, "modes");
+    const json& modes = SpcJsonItems(u, "modes");
     out.Put32(SpcJsonWord(u, "modeListWord"));
     out.Put32(static_cast<uint32_t>(modes.size()));
     for (const json& m : modes) {
@@ -95,7 +88,7 @@ void PutUnit(SpcByteBuffer& out, const json& u)
 void SpcWriteFinishers(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("finishers");
-    const json& units = Items(s, "units");
+    const json& units = SpcJsonItems(s, "units");
     out.Put32(SpcListCount(s, units.size()));
     for (const json& u : units) {
         PutUnit(out, u);
@@ -106,7 +99,7 @@ void SpcWriteFinishers(const json& section, int, SpcByteBuffer& out)
 void SpcWriteFinishModes(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("finishModes");
-    const json& modes = Items(s, "modes");
+    const json& modes = SpcJsonItems(s, "modes");
     out.Put32(SpcListCount(s, modes.size()));
     out.Put32(SpcJsonWord(s, "word1"));
     for (const json& m : modes) {

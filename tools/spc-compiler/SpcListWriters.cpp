@@ -5,13 +5,6 @@
 
 namespace {
 
-const json kNoItems = json::array();
-
-const json& Items(const json& object, const char* key)
-{
-    return object.is_object() && object.contains(key) && object.at(key).is_array() ? object.at(key) : kNoItems;
-}
-
 // Raw items (numbers, {"text", "size"}, {"u16"}, {"u8"}, {"zeros"}) in the raw writer's notation.
 SpcByteBuffer RawItems(const json& items, int capId)
 {
@@ -56,7 +49,7 @@ void SpcWriteTable(const json& section, int capId, SpcByteBuffer& out)
     const TableShape& shape = FindTable(capId);
     const json& t = section.at("table");
     std::vector<uint32_t> header = SpcJsonFixedWords(t, "header", shape.wordsBefore + shape.wordsAfter);
-    const json& records = Items(t, "records");
+    const json& records = SpcJsonItems(t, "records");
     for (size_t i = 0; i < shape.wordsBefore; ++i) {
         out.Put32(header[i]);
     }
@@ -72,7 +65,7 @@ void SpcWriteTable(const json& section, int capId, SpcByteBuffer& out)
         }
         out.Append(bytes);
     }
-    out.Append(RawItems(Items(t, "trailer"), capId));
+    out.Append(RawItems(SpcJsonItems(t, "trailer"), capId));
 }
 
 // {"resolutions": {"defaultMode": m, "modes": [{"id", "words": [words 1-15], "lists": [[..],
@@ -80,13 +73,13 @@ void SpcWriteTable(const json& section, int capId, SpcByteBuffer& out)
 void SpcWriteResolutions(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("resolutions");
-    const json& modes = Items(s, "modes");
+    const json& modes = SpcJsonItems(s, "modes");
     out.Put32(SpcListCount(s, modes.size()));
     out.Put32(SpcJsonWord(s, "defaultMode"));
     for (const json& mode : modes) {
         out.Put32(SpcJsonWord(mode, "id"));
         SpcPutWords(out, SpcJsonFixedWords(mode, "words", 15));
-        const json& lists = Items(mode, "lists");
+        const json& lists = SpcJsonItems(mode, "lists");
         if (lists.size() > 3) {
             throw SpcCompileError{"a resolution entry holds three lists"};
         }
@@ -105,7 +98,7 @@ void SpcWriteResolutions(const json& section, int, SpcByteBuffer& out)
 void SpcWriteByteTables(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("byteTables");
-    const json& tables = Items(s, "tables");
+    const json& tables = SpcJsonItems(s, "tables");
     out.Put32(SpcListCount(s, tables.size()));
     for (const json& table : tables) {
         uint32_t a = SpcJsonWord(table, "a");
@@ -132,12 +125,12 @@ void SpcWriteByteTables(const json& section, int, SpcByteBuffer& out)
 void SpcWritePjlItems(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("pjlItems");
-    const json& items = Items(s, "items");
+    const json& items = SpcJsonItems(s, "items");
     out.Put32(SpcJsonWord(s, "flags"));
     out.Put32(SpcJsonWord(s, "word1"));
     out.Put32(SpcListCount(s, items.size()));
     for (const json& item : items) {
-        const json& texts = Items(item, "texts");
+        const json& texts = SpcJsonItems(item, "texts");
         out.Put32(SpcJsonWord(item, "id"));
         out.Put32(SpcJsonWord(item, "copyFlags"));
         out.Put32(SpcJsonWord(item, "maxLength"));
@@ -158,7 +151,7 @@ namespace {
 void PutFeatureRecords(SpcByteBuffer& out, const json& records)
 {
     for (const json& record : records) {
-        const json& pairs = Items(record, "pairs");
+        const json& pairs = SpcJsonItems(record, "pairs");
         out.Put32(SpcJsonWord(record, "id"));
         out.Put32(SpcJsonWord(record, "word1"));
         out.Put32(SpcJsonWord(record, "word2"));
@@ -180,8 +173,8 @@ void PutFeatureRecords(SpcByteBuffer& out, const json& records)
 void SpcWriteFeatureLists(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("featureLists");
-    const json& list1 = Items(s, "list1");
-    const json& list2 = Items(s, "list2");
+    const json& list1 = SpcJsonItems(s, "list1");
+    const json& list2 = SpcJsonItems(s, "list2");
     out.Put32(SpcJsonWord(s, "flags"));
     out.Put32(SpcJsonWord(s, "word1"));
     out.Put32(SpcJsonWord(s, "list1Count", static_cast<uint32_t>(list1.size())));
@@ -194,7 +187,7 @@ void SpcWriteFeatureLists(const json& section, int, SpcByteBuffer& out)
 void SpcWriteDependPairs(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("dependPairs");
-    const json& keys = Items(s, "keys");
+    const json& keys = SpcJsonItems(s, "keys");
     out.Put32(SpcListCount(s, keys.size()));
     for (const json& key : keys) {
         out.Put32(SpcJsonWord(key, "key"));
@@ -206,7 +199,7 @@ void SpcWriteDependPairs(const json& section, int, SpcByteBuffer& out)
 void SpcWriteOptionList(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("optionList");
-    const json& lists = Items(s, "lists");
+    const json& lists = SpcJsonItems(s, "lists");
     out.Put32(SpcListCount(s, lists.size()));
     for (const json& list : lists) {
         SpcPutCountedList(out, SpcJsonWords(json{{"w", list}}, "w"));

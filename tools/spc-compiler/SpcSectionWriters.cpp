@@ -66,6 +66,18 @@ std::string SpcJsonText(const json& object, const char* key)
     return object.at(key).get<std::string>();
 }
 
+const json& SpcJsonMember(const json& object, const char* key)
+{
+    static const json empty = json::object();
+    return object.is_object() && object.contains(key) ? object.at(key) : empty;
+}
+
+const json& SpcJsonItems(const json& object, const char* key)
+{
+    static const json none = json::array();
+    return object.is_object() && object.contains(key) && object.at(key).is_array() ? object.at(key) : none;
+}
+
 std::vector<uint32_t> SpcJsonWords(const json& object, const char* key)
 {
     std::vector<uint32_t> words;

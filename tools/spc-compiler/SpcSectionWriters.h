@@ -29,6 +29,10 @@ const SpcSectionWriter& SpcFindSectionWriter(const json& section);
 // Shared JSON helpers: a number (two's complement for negatives) or a default, a text, lists.
 uint32_t SpcJsonWord(const json& object, const char* key, uint32_t dwDefault = 0);
 std::string SpcJsonText(const json& object, const char* key);
+// The member key of an object, else an empty object.
+const json& SpcJsonMember(const json& object, const char* key);
+// The array member key of an object, else an empty array.
+const json& SpcJsonItems(const json& object, const char* key);
 std::vector<uint32_t> SpcJsonWords(const json& object, const char* key);
 // n words from key, padded with zeros; throws when more are given.
 std::vector<uint32_t> SpcJsonFixedWords(const json& object, const char* key, size_t n);

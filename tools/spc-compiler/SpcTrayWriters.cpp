@@ -3,13 +3,6 @@
 
 namespace {
 
-const json kEmpty = json::object();
-
-const json& Member(const json& object, const char* key)
-{
-    return object.is_object() && object.contains(key) ? object.at(key) : kEmpty;
-}
-
 size_t Count(const json& array)
 {
     return array.is_array() ? array.size() : 0;
@@ -24,7 +17,7 @@ void PutMedia(SpcByteBuffer& out, const json& m)
     SpcPutWords(out, SpcJsonFixedWords(m, "words", 6));  // file words 8 to 28
     SpcPutValuedList(out, m, "listA");
     SpcPutValuedList(out, m, "listB");
-    const json& names = Member(m, "names");
+    const json& names = SpcJsonMember(m, "names");
     out.Put32(SpcJsonWord(names, "a"));
     out.Put32(SpcJsonWord(names, "b"));
     out.PutText(SpcJsonText(names, "name1"), 32);
@@ -48,7 +41,7 @@ void PutSource(SpcByteBuffer& out, const json& s, bool bGroupEntry)
     SpcPutWords(out, SpcJsonFixedWords(s, "words", 6));
     SpcPutValuedList(out, s, "listA");
     SpcPutValuedList(out, s, "listB");
-    const json& names = Member(s, "names");  // 80-byte source name block
+    const json& names = SpcJsonMember(s, "names");  // 80-byte source name block
     out.Put32(SpcJsonWord(names, "a"));
     out.Put32(SpcJsonWord(names, "b"));
     out.PutText(SpcJsonText(names, "name1"), 32);
@@ -67,7 +60,7 @@ void PutSource(SpcByteBuffer& out, const json& s, bool bGroupEntry)
 void SpcWriteMediaTypes(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("mediaTypes");
-    const json& media = Member(s, "media");
+    const json& media = SpcJsonMember(s, "media");
     out.Put32(SpcListCount(s, Count(media)));
     out.Put32(SpcJsonWord(s, "defaultId"));
     for (size_t i = 0; i < Count(media); ++i) {
@@ -80,7 +73,7 @@ void SpcWriteMediaTypes(const json& section, int, SpcByteBuffer& out)
 void SpcWritePaperSources(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("paperSources");
-    const json& sources = Member(s, "sources");
+    const json& sources = SpcJsonMember(s, "sources");
     out.Put32(SpcListCount(s, Count(sources)));
     out.Put32(SpcJsonWord(s, "defaultId"));
     for (size_t i = 0; i < Count(sources); ++i) {
@@ -94,7 +87,7 @@ void SpcWritePaperSources(const json& section, int, SpcByteBuffer& out)
 void SpcWriteDuplexModes(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("duplexModes");
-    const json& modes = Member(s, "modes");
+    const json& modes = SpcJsonMember(s, "modes");
     out.Put32(SpcJsonWord(s, "flags"));
     SpcPutWords(out, SpcJsonFixedWords(s, "words", 4));
     out.Put32(SpcJsonWord(s, "default"));
@@ -123,7 +116,7 @@ void SpcWriteDuplexModes(const json& section, int, SpcByteBuffer& out)
 void SpcWriteSourceGroups(const json& section, int, SpcByteBuffer& out)
 {
     const json& s = section.at("sourceGroups");
-    const json& groups = Member(s, "groups");
+    const json& groups = SpcJsonMember(s, "groups");
     out.Put32(SpcListCount(s, Count(groups)));
     for (size_t i = 0; i < Count(groups); ++i) {
         const json& g = groups[i];
@@ -133,7 +126,7 @@ void SpcWriteSourceGroups(const json& section, int, SpcByteBuffer& out)
         out.Put32(SpcJsonWord(g, "word12"));
         out.PutText(SpcJsonText(g, "name"), 16);
         SpcPutCountedList(out, SpcJsonWords(g, "tail"));
-        const json& sources = Member(g, "sources");
+        const json& sources = SpcJsonMember(g, "sources");
         out.Put32(SpcJsonWord(g, "sourceCountWord", static_cast<uint32_t>(Count(sources))));
         for (size_t j = 0; j < Count(sources); ++j) {
             PutSource(out, sources[j], true);

@@ -7,6 +7,7 @@
 // width, height) followed by the raw rows, 8 bits per sample: RGBA (type 0x01010002, not
 // premultiplied) or RGB (type 0x01010001). The table is sorted by image id.
 #include "Pictures.h"
+#include "gui/widgets/BuiltinImageHeader.h"
 
 #include <cairo.h>
 
@@ -19,11 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kPixdataMagic = 0x47646b50;  // "GdkP"
-constexpr uint32_t kTypeRgb = 0x01010001;
-constexpr uint32_t kTypeRgba = 0x01010002;
-constexpr uint32_t kHeaderLength = 24;
 
 void PutBigEndian(std::vector<unsigned char>& out, uint32_t v)
 {
@@ -38,8 +34,8 @@ std::vector<unsigned char> Serialize(int width, int height, bool rgb, const std:
     const uint32_t rowstride = static_cast<uint32_t>(width * (rgb ? 3 : 4));
     std::vector<unsigned char> out;
     PutBigEndian(out, kPixdataMagic);
-    PutBigEndian(out, kHeaderLength + rowstride * static_cast<uint32_t>(height));
-    PutBigEndian(out, rgb ? kTypeRgb : kTypeRgba);
+    PutBigEndian(out, kPixdataHeaderLength + rowstride * static_cast<uint32_t>(height));
+    PutBigEndian(out, rgb ? kPixdataRgb : kPixdataRgba);
     PutBigEndian(out, rowstride);
     PutBigEndian(out, static_cast<uint32_t>(width));
     PutBigEndian(out, static_cast<uint32_t>(height));

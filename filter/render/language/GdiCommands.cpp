@@ -1,6 +1,7 @@
 #include "filter/render/language/GdiCommands.h"
 
 #include "core/model/SpcPaperAnswers.h"
+#include "core/printerinfo/MMInch.h"
 #include "core/settings/DevMode.h"
 #include "filter/render/encode/BandCompress.h"
 #include "filter/render/encode/PageBitmap.h"
@@ -104,8 +105,8 @@ void AppendPaperCommands(tagOUTPUTBUFFER* out, SHORT paperCode, LONG widthTenthM
         OutputBufferPrintf(out, "\033&l%dA", paperCode);
         return;
     }
-    LONG width = static_cast<LONG>(0.5 + widthTenthMm * static_cast<double>(across) / 254);
-    LONG length = static_cast<LONG>(0.5 + lengthTenthMm * static_cast<double>(down) / 254);
+    LONG width = static_cast<LONG>(0.5 + widthTenthMm * static_cast<double>(across) / kTenthsMmPerInch);
+    LONG length = static_cast<LONG>(0.5 + lengthTenthMm * static_cast<double>(down) / kTenthsMmPerInch);
     tagCUSTOMLIMITS limits{};
     if (GetCustomLimits(&limits, options)) {
         // The limits are in dots at the paper records' resolution: widths scale with the

@@ -1,5 +1,6 @@
 #include "filter/render/language/PclCommands.h"
 
+#include "core/printerinfo/MMInch.h"
 #include "core/settings/DevMode.h"
 #include "filter/render/language/PrinterLookups.h"
 #include "filter/render/RenderContext.h"
@@ -12,7 +13,6 @@ namespace {
 
 // Sizes of the headers go out in decipoints (720 a inch).
 constexpr int64_t kDecipointsPerInch = 720;
-constexpr int64_t kTenthMmPerInch = 254;
 
 LONG Resolution(SHORT quality)
 {
@@ -118,8 +118,8 @@ WORD PclBeginPage(const DRVDEVMODE* settings, tagRENDERCONTEXT* context, const t
         context->sPaperLength = length;
         if (custom) {
             OutputBufferPrintf(out, "\033&f%di%dJ\033&l%dA",
-                               static_cast<LONG>(options->wPaperWidth * kDecipointsPerInch / kTenthMmPerInch),
-                               static_cast<LONG>(options->wPaperLength * kDecipointsPerInch / kTenthMmPerInch),
+                               static_cast<LONG>(options->wPaperWidth * kDecipointsPerInch / kTenthsMmPerInch),
+                               static_cast<LONG>(options->wPaperLength * kDecipointsPerInch / kTenthsMmPerInch),
                                kPrinterPaperCodeCustomSent);
         } else {
             OutputBufferPrintf(out, "\033&l%dA", paper.sPrinterCode);

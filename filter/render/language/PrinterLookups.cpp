@@ -1,5 +1,6 @@
 #include "filter/render/language/PrinterLookups.h"
 #include "core/model/ModelAnswer.h"
+#include "core/model/SpcPaperAnswers.h"
 
 #include "core/printerinfo/PaperIds.h"
 #include "core/settings/DevMode.h"
@@ -12,10 +13,7 @@
 namespace {
 
 constexpr DWORD kViewPaperDefaults = 1;
-constexpr DWORD kViewPaperResolution = 2;  // one SHORT: dots per inch of the paper records
-constexpr DWORD kViewPaperInfo = 4;
 constexpr DWORD kViewPrinterPaper = 11;
-constexpr DWORD kViewCustomLimits = 1;
 constexpr DWORD kViewCustomPrinterPaper = 7;
 constexpr DWORD kViewPrinterMedia = 8;
 constexpr DWORD kViewPrinterSource = 8;
