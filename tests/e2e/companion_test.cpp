@@ -339,7 +339,7 @@ TEST_F(Companion, StoreSetsTheOptionInItsOwnLetterCaseOnly)
                           "*TONERSAVE Off/Off: \"\"\n*TONERSAVE On/On: \"\"\n*CloseUI: *TONERSAVE"));
     std::string error;
     ASSERT_TRUE(m_scheduler->AddQueue("ccase", ppd, "", {}, &error)) << error;
-    const RunResult run = RunCompanion(*m_scheduler, {"-S", "-pccase", "-oTonerSave=On"});
+    const RunResult run = RunCompanionOn(*m_scheduler, {"-S", "-pccase", "-oTonerSave=On"});
     ASSERT_EQ(0, run.status) << run.output;
     const std::string stored = orvtest::ReadWholeFile(m_scheduler->QueuePpd("ccase"));
     EXPECT_NE(std::string::npos, stored.find("\n*DefaultTonerSave: On\n")) << stored;
@@ -347,7 +347,7 @@ TEST_F(Companion, StoreSetsTheOptionInItsOwnLetterCaseOnly)
     EXPECT_EQ(std::string::npos, stored.find("*DefaultTONERSAVE")) << "a default for the other option";
 
     // The other option's default is one of its own, added after its own opening line.
-    const RunResult other = RunCompanion(*m_scheduler, {"-S", "-pccase", "-oTONERSAVE=Off"});
+    const RunResult other = RunCompanionOn(*m_scheduler, {"-S", "-pccase", "-oTONERSAVE=Off"});
     ASSERT_EQ(0, other.status) << other.output;
     const std::string again = orvtest::ReadWholeFile(m_scheduler->QueuePpd("ccase"));
     EXPECT_NE(std::string::npos, again.find("*OpenUI *TONERSAVE/Toner Save Too: PickOne\n*DefaultTONERSAVE: Off\n"))
