@@ -98,11 +98,11 @@ for _ in $(seq 1 1200); do
   kill -0 "$pid" 2> /dev/null || break
   sleep 0.5
 done
-# The scheduler's lines for the job that match $1, their prefixes cut and the scratch log's path
-# replaced by the kept copy, which outlives the scratch directory.
+# The scheduler's lines for the job that match $1, their prefixes cut, empty ones left out and the
+# scratch log's path replaced by the kept copy, which outlives the scratch directory.
 job_lines() {
   grep "\[Job $job\]" "$log" | grep -E "$1" | sed -e 's/^. \[[^]]*\] \[Job [0-9]*\] /  /' \
-    -e "s|$log|$kept_log|g" | tail -n 20 || true
+    -e "s|$log|$kept_log|g" | grep -vE '^  (\(PID [0-9]+\))? *$' | tail -n 20 || true
 }
 failed_lines='^E |PID [0-9]+ \(.*\) (stopped with status|crashed on signal)'
 if ! grep -q "\[Job $job\] Job completed" "$log"; then
