@@ -85,7 +85,7 @@ echo "Printing $document on the GC7350 sample queue (job $job)..."
 log=$cupsd_dir/log/error_log
 pid=$(cat "$cupsd_dir/cupsd.pid")
 ended=""
-for _ in $(seq 1 1200); do
+for _ in $(seq 1 600); do
   if grep -qE "\[Job $job\] Job (completed|stopped|aborted|canceled|held)" "$log"; then
     ended=yes
     break
@@ -110,7 +110,7 @@ if ! grep -q "\[Job $job\] Job completed" "$log"; then
   if [ -n "$ended" ]; then
     echo "NOT DONE: the job failed; the scheduler's log says:"
   elif kill -0 "$pid" 2> /dev/null; then
-    echo "NOT DONE: the job had not ended after 10 minutes; the scheduler's log says so far:"
+    echo "NOT DONE: the job had not ended after 5 minutes; the scheduler's log says so far:"
   else
     echo "NOT DONE: the scheduler ended before the job; its log says:"
   fi
