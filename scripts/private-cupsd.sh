@@ -6,11 +6,14 @@
 #   private-cupsd.sh stop DIR
 #
 # start: makes DIR/{etc,bin,cache,state,spool,log,out}, writes a cupsd.conf listening only on the
-# Unix socket DIR/cups.sock (FileDevice Yes, no authentication, failed jobs aborted rather than
-# the queue stopped), links CUPS's own filters and backends into its ServerBin, and starts cupsd
-# in the foreground with its pid in DIR/cupsd.pid. With ROOT (an installed tree, such as a DESTDIR
-# staging tree) the programs in ROOT/FILTER_DIR are added to the filters and ROOT becomes the
-# package root of the filters the scheduler runs (ORVALEN_TEST_ROOT). Also adds a backend
+# Unix socket DIR/cups.sock (FileDevice Yes, no authentication, a job whose backend fails aborted
+# rather than the queue stopped; a job whose filter fails is stopped by the scheduler whatever that
+# policy, and stays listed), links CUPS's own filters and backends into its ServerBin, and starts
+# cupsd in the foreground with its pid in DIR/cupsd.pid. With ROOT (an installed tree, such as a
+# DESTDIR staging tree; a relative path is made absolute) the programs in ROOT/FILTER_DIR
+# (FILTER_DIR an absolute path inside ROOT, such as /usr/lib/cups/filter) are added to the filters
+# and ROOT becomes the package root of the filters the scheduler runs (ORVALEN_TEST_ROOT); a
+# ROOT/FILTER_DIR that is not a directory is refused before anything starts. Also adds a backend
 # "orvcapture" that writes each job to DIR/out/job-<id>.prn. Clients reach it with
 # CUPS_SERVER=DIR/cups.sock. Run as root, cupsd runs filters as the user lp, so DIR must be
 # reachable by that user: it is made mode 0755.
@@ -59,6 +62,25 @@ stop() {
 start() {
   local root=${1:-}
   local filterdir=${2:-}
+  # The scheduler runs the filters from links in its own directory and with ROOT in their
+  # environment, neither of them relative to where this script was started: ROOT is made absolute.
+  if [ -n "$root" ]; then
+    if [ -z "$filterdir" ]; then
+      usage
+    fi
+    case $filterdir in
+      /*) ;;
+      *)
+        echo "private-cupsd: the filter directory $filterdir is not an absolute path inside $root" >&2
+        exit 2
+        ;;
+    esac
+    if [ ! -d "$root$filterdir" ]; then
+      echo "private-cupsd: $root$filterdir is not a directory: no filter of the installed tree to run" >&2
+      exit 1
+    fi
+    root=$(cd "$root" && pwd)
+  fi
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   if [ ${#dir} -gt 90 ]; then

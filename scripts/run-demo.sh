@@ -6,10 +6,13 @@
 #
 # Everything goes under build/demo/: root/ (the package installed as on a user's machine),
 # page-stream.prn (what the printer would receive), page-NNN.png (what it would print) and
-# printer-setup.png. The private scheduler runs in a directory of its own under /tmp, removed at
-# the end (its log is kept as build/demo/cupsd-error_log): a Unix socket's path is limited to about
-# a hundred characters, which a checkout's own path can use up. Nothing else outside the build tree
-# is touched.
+# printer-setup.png. The private scheduler runs in a scratch directory of its own under /tmp,
+# removed at the end (its log is kept as build/demo/cupsd-error_log): a Unix socket's path is
+# limited to about a hundred characters, which a checkout's own path can use up. The scheduler runs
+# the filters as the print system's user (lp), who may not enter the checkout (root's home, a
+# mktemp -d directory), so the package it runs is a second install in that scratch directory,
+# readable by every user as an installed package is. Nothing else outside the build tree is
+# touched.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build
@@ -26,17 +29,6 @@ echo "Its outputs will be in"
 echo "  $demo"
 echo "page-stream.prn (the printer's bytes), page-NNN.png (each printed page) and printer-setup.png"
 echo "(the settings program with the queue loaded)."
-
-# cupsd, started as root, runs the filters as the print system's user (lp): the package installed
-# under the build tree must be reachable by that user, which a checkout in a private directory
-# (root's home, a mktemp -d directory) is not. Said now rather than after the build.
-if [ "$(id -u)" -eq 0 ] && id lp > /dev/null 2>&1 && command -v setpriv > /dev/null 2>&1; then
-  if ! setpriv --reuid=lp --regid=lp --clear-groups test -x "$here"; then
-    echo "NOT DONE: the print system's user (lp) cannot reach $here: the scheduler could not run the" >&2
-    echo "filter from it. Clone the project where every user may enter (e.g. under /opt or /srv)." >&2
-    exit 1
-  fi
-fi
 
 echo "Checking the packages the project needs, then building..."
 bash "$here/scripts/install-deps.sh"
@@ -60,34 +52,77 @@ if [ ! -x "$demo/root$filterdir/gdi-filter" ]; then
   exit 0
 fi
 
-# The scheduler's directory, with its socket, where the path is short whatever the checkout's is.
-cupsd_dir=$(mktemp -d /tmp/orv-demo.XXXXXX)
+# The scratch directory: the scheduler's own (cupsd/, with its socket, where the path is short
+# whatever the checkout's is) and the package it runs (root/), every level open to every user.
+scratch=$(mktemp -d /tmp/orv-demo.XXXXXX)
+cupsd_dir=$scratch/cupsd
+kept_log=$demo/cupsd-error_log
+keep_log() {
+  cp "$cupsd_dir/log/error_log" "$kept_log" 2> /dev/null || true
+}
 stop_cupsd() {
   bash "$here/scripts/private-cupsd.sh" stop "$cupsd_dir"
-  cp "$cupsd_dir/log/error_log" "$demo/cupsd-error_log" 2> /dev/null || true
-  rm -rf "$cupsd_dir"
+  keep_log
+  rm -rf "$scratch"
 }
 trap stop_cupsd EXIT
-bash "$here/scripts/private-cupsd.sh" start "$cupsd_dir" "$demo/root" "$filterdir" > /dev/null
+chmod 0755 "$scratch"
+(
+  umask 022
+  DESTDIR=$scratch/root cmake --install "$build"
+  DESTDIR=$scratch/root cmake --install "$build" --component orv-test-root
+) >> "$demo/install.log"
+bash "$here/scripts/private-cupsd.sh" start "$cupsd_dir" "$scratch/root" "$filterdir" > /dev/null
 export CUPS_SERVER=$cupsd_dir/cups.sock
 stream=$demo/page-stream.prn
 lpadmin -p "$queue" -E -v "file://$stream" -P "$demo/root$ppddir/GC7350.ppd" 2> /dev/null
 job=$(lp -d "$queue" -t "Orvalen demo" "$document" | sed -n 's/^request id is [^ ]*-\([0-9]*\) .*/\1/p')
 echo "Printing $document on the GC7350 sample queue (job $job)..."
+
+# The job's end: the scheduler's own line for it in its log ("Job completed.", or that it was
+# stopped, aborted, canceled or held), or the job gone from the queue's list of unfinished jobs. A
+# job whose filter fails is stopped and stays on that list, so the list alone would not tell it.
+log=$cupsd_dir/log/error_log
+pid=$(cat "$cupsd_dir/cupsd.pid")
+ended=""
 for _ in $(seq 1 600); do
-  [ -z "$(lpstat -o "$queue")" ] && break
+  if grep -qE "\[Job $job\] Job (completed|stopped|aborted|canceled|held)" "$log"; then
+    ended=yes
+    break
+  fi
+  if listing=$(lpstat -o "$queue" 2> /dev/null) && ! grep -q "^$queue-$job " <<< "$listing"; then
+    ended=yes
+    sleep 1 # the last lines of its log
+    break
+  fi
+  kill -0 "$pid" 2> /dev/null || break
   sleep 0.5
 done
-
-log=$cupsd_dir/log/error_log
+# The scheduler's lines for the job that match $1, their prefixes cut, empty ones left out and the
+# scratch log's path replaced by the kept copy, which outlives the scratch directory.
+job_lines() {
+  grep "\[Job $job\]" "$log" | grep -E "$1" | sed -e 's/^. \[[^]]*\] \[Job [0-9]*\] /  /' \
+    -e "s|$log|$kept_log|g" | grep -vE '^  (\(PID [0-9]+\))? *$' | tail -n 20 || true
+}
+failed_lines='^E |PID [0-9]+ \(.*\) (stopped with status|crashed on signal)'
 if ! grep -q "\[Job $job\] Job completed" "$log"; then
-  echo "NOT DONE: the job did not complete; the scheduler's log says:"
-  grep "\[Job $job\]" "$log" | grep -E '^E |\(PID' | tail -20 || true
+  keep_log
+  if [ -n "$ended" ]; then
+    echo "NOT DONE: the job failed; the scheduler's log says:"
+  elif kill -0 "$pid" 2> /dev/null; then
+    echo "NOT DONE: the job had not ended after 5 minutes; the scheduler's log says so far:"
+  else
+    echo "NOT DONE: the scheduler ended before the job; its log says:"
+  fi
+  job_lines "$failed_lines"
+  echo "The scheduler's whole log: $kept_log"
   exit 1
 fi
 if [ ! -s "$stream" ]; then
+  keep_log
   echo "NOT DONE: the job completed but the filter wrote no printer stream; its log lines:"
-  grep "\[Job $job\]" "$log" | grep -E '^E |\(PID' | tail -20 || true
+  job_lines "$failed_lines"
+  echo "The scheduler's whole log: $kept_log"
   exit 1
 fi
 
