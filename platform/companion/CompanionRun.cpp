@@ -47,7 +47,7 @@ CompanionExitStatus StoreDefaults(const CompanionRequest& request, std::string* 
 {
     Defaults defaults = request.defaults;
     JobDefaults job;
-    if (!TakeCopiesDefault(&defaults, &job, error)) {
+    if (!TakeCopiesDefault(&defaults, &job, error) || !TakeOrientationDefault(&defaults, &job, error)) {
         return kExitFailed;
     }
     SchedulerQueue queue;
