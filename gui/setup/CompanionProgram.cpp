@@ -39,6 +39,10 @@ std::vector<std::string> BuildStoreOptionsArgv(tagCUPSFUNC* cups, const char* qu
     if (copies != nullptr) {
         argv.push_back(std::string("-ocopies=") + copies);
     }
+    const char* orientation = cups->cupsGetOption("orientation-requested", cupsOptionCount, cupsOptions);
+    if (orientation != nullptr) {
+        argv.push_back(std::string("-oorientation-requested=") + orientation);
+    }
     return argv;
 }
 

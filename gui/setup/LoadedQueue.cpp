@@ -2,6 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/binding/PpdHelpers.h"
+#include "core/codec/CupsKeys.h"
 #include "core/codec/OptionTransfer.h"
 #include "core/dialog/DevmodeFile.h"
 #include "core/dialog/ReviseDevmode.h"
@@ -129,10 +130,10 @@ QueueLoad CLoadedQueue::LoadSteps(const char* queue, FetchedPpd listedPpd,
         m_dm.dm.dmDriverExtra = kDevmodePrivateSize;
         uiReviseDevmodeEx(queue, m_pCups, m_pPpd, m_pSpcData, nullptr, &m_dm, kReviseDefaults);
     }
-    // The PPD's default choices, then the queue's job defaults (copies, collation) over the saved
-    // settings, as the filter takes them for a job that names none: the window shows what the next
-    // job uses. The printer list's, right after the start, need no second request: the start's
-    // one time limit holds for the first load too.
+    // The PPD's default choices, then the queue's job defaults (copies, collation, orientation)
+    // over the saved settings, as the filter takes them for a job that names none: the window shows
+    // what the next job uses. The printer list's, right after the start, need no second request:
+    // the start's one time limit holds for the first load too.
     cups_option_t* jobOptions = nullptr;
     int jobCount = 0;
     if (listedJobDefaults) {
@@ -145,6 +146,8 @@ QueueLoad CLoadedQueue::LoadSteps(const char* queue, FetchedPpd listedPpd,
         m_jobDefaultsKnown = true;
         jobCount = m_pCups->cupsAddOption("copies", m_jobDefaults.copies.c_str(), jobCount, &jobOptions);
         jobCount = m_pCups->cupsAddOption("Collate", m_jobDefaults.collate.c_str(), jobCount, &jobOptions);
+        jobCount =
+            m_pCups->cupsAddOption(CUPS_KEY_ORIENTATION, m_jobDefaults.orientation.c_str(), jobCount, &jobOptions);
     }
     tagMODELHANDLE handle = ModelHandle();
     Options2Devmode(&handle, &m_dm, jobCount, jobOptions);
@@ -239,7 +242,14 @@ bool CLoadedQueue::Save(SaveOutcome* pOutcome)
         const int ppdCount = CollectPpdOptions(m_pCups, m_pPpd, &ppdOptions);
         cups_option_t* cupsOptions = nullptr;
         tagMODELHANDLE handle = ModelHandle();
-        const int cupsCount = DevmodeToOptions(&handle, &m_pDialogInfo->psdm, &cupsOptions);
+        int cupsCount = DevmodeToOptions(&handle, &m_pDialogInfo->psdm, &cupsOptions);
+        // The orientation reaches the next job only as the queue's job default (the codec gives the
+        // job option "landscape", which no queue default takes).
+        if (m_pCups->cupsAddOption != nullptr) {
+            const std::string orientation = OrientationToStore(m_pDialogInfo->psdm.dm.dmOrientation, m_pPpd,
+                                                               m_jobDefaultsKnown ? &m_jobDefaults : nullptr);
+            cupsCount = m_pCups->cupsAddOption(CUPS_KEY_ORIENTATION, orientation.c_str(), cupsCount, &cupsOptions);
+        }
         const std::vector<std::string> argv =
             BuildStoreOptionsArgv(m_pCups, m_pszName, ppdOptions, ppdCount, cupsCount, cupsOptions);
         std::fflush(stdout);
@@ -275,7 +285,7 @@ std::vector<SaveChoice> CLoadedQueue::ChoicesNotLasting(ppd_option_t** ppdOption
     const auto differs = [](const char* sent, const std::string& queue) {
         return sent != nullptr && strcasecmp(sent, queue.c_str()) != 0;
     };
-    // The order of the save's arguments: the PPD's options, then copies.
+    // The order of the save's arguments: the PPD's options, then copies, then the orientation.
     for (int i = 0; i < ppdCount && ppdOptions != nullptr; ++i) {
         const ppd_option_t* option = ppdOptions[i];
         if (option == nullptr || strcmp(option->keyword, "PageRegion") == 0) {
@@ -298,6 +308,10 @@ std::vector<SaveChoice> CLoadedQueue::ChoicesNotLasting(ppd_option_t** ppdOption
     const char* copies = m_pCups->cupsGetOption("copies", cupsCount, cupsOptions);
     if (m_jobDefaultsKnown && differs(copies, m_jobDefaults.copies)) {
         lost.push_back(SaveChoice{"copies", std::string()});
+    }
+    const char* orientation = m_pCups->cupsGetOption(CUPS_KEY_ORIENTATION, cupsCount, cupsOptions);
+    if (m_jobDefaultsKnown && orientation != nullptr && !SameOrientation(orientation, m_jobDefaults.orientation)) {
+        lost.push_back(SaveChoice{CUPS_KEY_ORIENTATION, std::string()});
     }
     return lost;
 }
@@ -323,6 +337,9 @@ void CLoadedQueue::TakeSavedDefaults(ppd_option_t** ppdOptions, int ppdCount, in
     }
     if (const char* collate = m_pCups->cupsGetOption("Collate", cupsCount, cupsOptions)) {
         m_jobDefaults.collate = collate;
+    }
+    if (const char* orientation = m_pCups->cupsGetOption(CUPS_KEY_ORIENTATION, cupsCount, cupsOptions)) {
+        m_jobDefaults.orientation = orientation;
     }
 }
 

@@ -75,7 +75,7 @@ public:
     // Loads the queue (whatever was loaded is unloaded first): its PPD, which must be the driver's,
     // the model data file its "SPCFILE" names, the saved settings of the current user (the model's
     // defaults when there are none), the PPD's default choices and the queue's job defaults
-    // (copies, collation: QueueJobDefaults.h) written over them, the revise, the
+    // (copies, collation, orientation: QueueJobDefaults.h) written over them, the revise, the
     // dialog-info record, a constraint run and the change tracker's snapshot. False, with
     // nothing loaded, when any step fails.
     bool Load(const char* queue);
@@ -113,7 +113,8 @@ public:
     bool RestoreDefaults();
 
     // Writes the working settings to the current user's saved-settings file, then, only when that
-    // succeeded, stores the queue's PPD option defaults through the companion program ("-S"): a
+    // succeeded, stores the queue's PPD option defaults and its job defaults (copies, orientation;
+    // OrientationToStore) through the companion program ("-S"): a
     // file that cannot be written leaves the queue, which every user shares, as it was. True when
     // no queue is loaded, else only when both halves were saved; *pOutcome (if given) says what
     // became of each.
@@ -146,7 +147,7 @@ public:
 private:
     QueueLoad LoadSteps(const char* queue, FetchedPpd listedPpd, std::optional<QueueJobDefaults> listedJobDefaults);
     // The sent choices that differ from the queue's defaults: the PPD's default choices and the
-    // queue's job defaults (collation, copies).
+    // queue's job defaults (collation, copies, orientation).
     std::vector<SaveChoice> ChoicesNotLasting(ppd_option_t** ppdOptions, int ppdCount, int cupsCount,
                                               cups_option_t* cupsOptions) const;
     // After a save that changed the queue: its defaults are the ones sent.

@@ -58,6 +58,12 @@ private:
     QueueJobDefaults m_defaults;
 };
 
+// "orientation-requested" 4 and 5 lay the page out in landscape, 3 and 6 in portrait.
+bool IsLandscapeValue(const std::string& value)
+{
+    return value == "4" || value == "5";
+}
+
 }  // namespace
 
 QueueJobDefaults JobDefaultsOf(const tagCUPSFUNC& cups, const cups_dest_t& dest)
@@ -72,7 +78,26 @@ QueueJobDefaults JobDefaultsOf(const tagCUPSFUNC& cups, const cups_dest_t& dest)
     if (const char* collate = cups.cupsGetOption("Collate", dest.num_options, dest.options)) {
         defaults.collate = collate;
     }
+    // Only the four orientations turn a page; any other value (IPP's 7, "none") leaves it upright.
+    const char* orientation = cups.cupsGetOption("orientation-requested", dest.num_options, dest.options);
+    if (orientation != nullptr && orientation[0] >= '3' && orientation[0] <= '6' && orientation[1] == '\0') {
+        defaults.orientation = orientation;
+    }
     return defaults;
+}
+
+std::string OrientationToStore(SHORT dmOrientation, const ppd_file_t* ppd, const QueueJobDefaults* known)
+{
+    const char* wanted = dmOrientation == 2 ? (ppd != nullptr && ppd->landscape >= 1 ? "4" : "5") : "3";
+    if (known != nullptr && SameOrientation(known->orientation, wanted)) {
+        return known->orientation;
+    }
+    return wanted;
+}
+
+bool SameOrientation(const std::string& a, const std::string& b)
+{
+    return IsLandscapeValue(a) == IsLandscapeValue(b);
 }
 
 JobDefaultsFetch FetchQueueJobDefaults(tagCUPSFUNC* cups, const char* queue, int limitMs, QueueJobDefaults* defaults)

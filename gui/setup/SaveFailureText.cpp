@@ -95,19 +95,13 @@ WORD ChoiceTextId(const std::string& keyword)
         const char* keyword;
         WORD id;
     } kNames[] = {
-        {"PageSize", IDS_CHOICE_PAPER_SIZE},
-        {"MediaType", IDS_CHOICE_MEDIA_TYPE},
-        {"InputSlot", IDS_CHOICE_PAPER_SOURCE},
-        {"copies", IDS_CHOICE_COPIES},
-        {"Collate", IDS_CHOICE_COLLATE},
-        {"SortMethod", IDS_CHOICE_SORT_METHOD},
-        {"Duplex", IDS_CHOICE_DUPLEX},
-        {"TonerSave", IDS_CHOICE_TONER_SAVE},
-        {"OutputOrder", IDS_CHOICE_REVERSE_ORDER},
-        {"TextAsBlack", IDS_CHOICE_TEXT_AS_BLACK},
-        {"PrintBlankPages", IDS_CHOICE_BLANK_PAGES},
-        {"Resolution", IDS_CHOICE_PRINT_QUALITY},
-        {"ColorMode", IDS_CHOICE_COLOR_MODE},
+        {"PageSize", IDS_CHOICE_PAPER_SIZE},       {"MediaType", IDS_CHOICE_MEDIA_TYPE},
+        {"InputSlot", IDS_CHOICE_PAPER_SOURCE},    {"copies", IDS_CHOICE_COPIES},
+        {"Collate", IDS_CHOICE_COLLATE},           {"orientation-requested", IDS_CHOICE_ORIENTATION},
+        {"SortMethod", IDS_CHOICE_SORT_METHOD},    {"Duplex", IDS_CHOICE_DUPLEX},
+        {"TonerSave", IDS_CHOICE_TONER_SAVE},      {"OutputOrder", IDS_CHOICE_REVERSE_ORDER},
+        {"TextAsBlack", IDS_CHOICE_TEXT_AS_BLACK}, {"PrintBlankPages", IDS_CHOICE_BLANK_PAGES},
+        {"Resolution", IDS_CHOICE_PRINT_QUALITY},  {"ColorMode", IDS_CHOICE_COLOR_MODE},
     };
     for (const auto& name : kNames) {
         if (keyword == name.keyword) {

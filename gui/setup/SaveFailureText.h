@@ -27,7 +27,8 @@ enum {
     IDS_SAVE_SCHEDULER_FAILED = 3172,  // the scheduler answered that it failed
     IDS_SAVE_COMPANION_FAILED = 3173,  // the companion program itself failed
     IDS_SAVE_NOT_LASTING = 3174,       // %s the choices that the queue's defaults replace
-    IDS_CHOICE_PAPER_SIZE = 3201,      // names of the choices, where the window has its own
+    IDS_CHOICE_ORIENTATION = 3200,     // names of the choices, where the window has its own
+    IDS_CHOICE_PAPER_SIZE = 3201,
     IDS_CHOICE_MEDIA_TYPE = 3202,
     IDS_CHOICE_PAPER_SOURCE = 3203,
     IDS_CHOICE_COPIES = 3210,

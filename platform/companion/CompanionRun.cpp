@@ -48,7 +48,7 @@ CompanionExitStatus StoreDefaults(const CompanionRequest& request, std::string* 
 {
     Defaults defaults = request.defaults;
     JobDefaults job;
-    if (!TakeCopiesDefault(&defaults, &job, error)) {
+    if (!TakeCopiesDefault(&defaults, &job, error) || !TakeOrientationDefault(&defaults, &job, error)) {
         return kExitFailed;
     }
     SchedulerQueue queue;

@@ -43,6 +43,27 @@ bool TakeCopiesDefault(Defaults* defaults, JobDefaults* job, std::string* error)
     return true;
 }
 
+bool TakeOrientationDefault(Defaults* defaults, JobDefaults* job, std::string* error)
+{
+    for (auto it = defaults->begin(); it != defaults->end();) {
+        if (strcasecmp(it->first.c_str(), "orientation-requested") != 0) {
+            ++it;
+            continue;
+        }
+        const std::string& value = it->second;
+        if (value.size() != 1 || value[0] < '3' || value[0] > '6') {
+            *error =
+                "\"orientation-requested\" must be 3 (portrait), 4 (landscape), 5 (reverse landscape) or 6 "
+                "(reverse portrait), not \"" +
+                value + "\"";
+            return false;
+        }
+        job->orientation = value[0] - '0';
+        it = defaults->erase(it);
+    }
+    return true;
+}
+
 void TakeCollateDefault(const Defaults& defaults, JobDefaults* job)
 {
     for (const auto& [keyword, choice] : defaults) {

@@ -230,6 +230,9 @@ bool SchedulerQueue::Change(const std::string* ppd, const JobDefaults& job, std:
     if (job.collate) {
         ippAddBoolean(request, IPP_TAG_PRINTER, "Collate-default", *job.collate ? 1 : 0);
     }
+    if (job.orientation) {
+        ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "orientation-requested-default", *job.orientation);
+    }
     const IppPtr response(cupsDoIORequest(m_http, request, "/admin/", body ? fileno(body.get()) : -1, -1));
     if (Refused(response.get())) {
         *error = RequestFailure("cannot change the queue \"" + m_name + "\"", response.get());

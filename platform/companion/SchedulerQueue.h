@@ -38,8 +38,8 @@ public:
 
     // In one request, so that the queue takes both or neither: makes *ppd (unless null) the
     // queue's PPD and the set members of job its job defaults ("copies-default",
-    // "Collate-default"). Nothing to change is success; false with a message when the scheduler
-    // refuses or fails.
+    // "Collate-default", "orientation-requested-default"). Nothing to change is success; false
+    // with a message when the scheduler refuses or fails.
     bool Change(const std::string* ppd, const JobDefaults& job, std::string* error);
 
     // What kind of failure the last failed step was (CompanionExitStatus.h): the scheduler not

@@ -92,14 +92,15 @@ PpdDefaults DefaultsOfFetchedPpd(const PrivateScheduler& scheduler, const std::s
 }
 
 // What a failed run must not have changed: the PPD the scheduler keeps and the defaults clients see.
-// The queue's job defaults of copies and collation as "lpoptions -p QUEUE" lists them among its
-// options ("copies=3", "Collate=true"); absent ones are left out.
+// The queue's job defaults of copies, collation and orientation as "lpoptions -p QUEUE" lists them
+// among its options ("copies=3", "Collate=true", "orientation-requested=4"); absent ones are left
+// out.
 std::map<std::string, std::string> SchedulerJobDefaults(const PrivateScheduler& scheduler, const std::string& queue)
 {
     std::map<std::string, std::string> found;
     std::istringstream words(Run({"lpoptions", "-p", queue}, {"CUPS_SERVER=" + scheduler.LoopbackServer()}).output);
     for (std::string word; words >> word;) {
-        for (const char* name : {"copies", "Collate"}) {
+        for (const char* name : {"copies", "Collate", "orientation-requested"}) {
             const std::string prefix = std::string(name) + "=";
             if (word.rfind(prefix, 0) == 0) {
                 found[name] = word.substr(prefix.size());
@@ -209,15 +210,17 @@ TEST_F(Companion, StoreMakesTheChoicesTheQueuesDefaults)
     EXPECT_TRUE(before == StateOf(*m_scheduler, "cstore"));
 }
 
-// Copies and collation reach a job through the queue's job defaults: the scheduler gives them to
-// a job that names neither, and the filter reads both from the job's options.
-TEST_F(Companion, StoreMakesCopiesAndCollationTheQueuesJobDefaults)
+// Copies, collation and orientation reach a job through the queue's job defaults: the scheduler
+// gives them to a job that names none of them, and the filter reads them from the job's options.
+TEST_F(Companion, StoreMakesCopiesCollationAndOrientationTheQueuesJobDefaults)
 {
     AddQueue("cjob");
-    const RunResult run = RunCompanionOn(*m_scheduler, {"-S", "-pcjob", "-oCollate=true", "-ocopies=3"});
+    const RunResult run =
+        RunCompanionOn(*m_scheduler, {"-S", "-pcjob", "-oCollate=true", "-ocopies=3", "-oorientation-requested=4"});
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_EQ("True", LpoptionsDefaults(*m_scheduler, "cjob").at("Collate")) << "the PPD's default too";
-    const std::map<std::string, std::string> expected = {{"copies", "3"}, {"Collate", "true"}};
+    const std::map<std::string, std::string> expected = {
+        {"copies", "3"}, {"Collate", "true"}, {"orientation-requested", "4"}};
     EXPECT_EQ(expected, SchedulerJobDefaults(*m_scheduler, "cjob"));
 
     // Collated copies made by the printer: one set in the stream, the count in the QTY line.
@@ -229,8 +232,11 @@ TEST_F(Companion, StoreMakesCopiesAndCollationTheQueuesJobDefaults)
 
     // Stored again uncollated: the job defaults follow (the count in the COPIES line, no QTY
     // line), and a job's own options still win.
-    ASSERT_EQ(0, RunCompanionOn(*m_scheduler, {"-S", "-pcjob", "-oCollate=False", "-ocopies=2"}).status);
-    const std::map<std::string, std::string> changed = {{"copies", "2"}, {"Collate", "false"}};
+    ASSERT_EQ(
+        0, RunCompanionOn(*m_scheduler, {"-S", "-pcjob", "-oCollate=False", "-ocopies=2", "-oorientation-requested=3"})
+               .status);
+    const std::map<std::string, std::string> changed = {
+        {"copies", "2"}, {"Collate", "false"}, {"orientation-requested", "3"}};
     EXPECT_EQ(changed, SchedulerJobDefaults(*m_scheduler, "cjob"));
     const PrintedJob uncollated = PrintAndWait("cjob", Document("colour-pages.ps"));
     ASSERT_EQ(JobState::Completed, uncollated.state) << uncollated.Summary();
@@ -299,6 +305,10 @@ TEST_F(Companion, StoreFailuresSaySoAndLeaveTheQueueAsItWas)
         {"an option without a choice", {"-S", "-pcfail", "-oPageSize"}, "<keyword>=<choice>"},
         {"no copies", {"-S", "-pcfail", "-oPageSize=Letter", "-ocopies=0"}, "from 1 to 9999, not \"0\""},
         {"copies that are no count", {"-S", "-pcfail", "-oCollate=True", "-ocopies=3x"}, "not \"3x\""},
+        {"no orientation", {"-S", "-pcfail", "-oPageSize=Letter", "-oorientation-requested=7"}, "not \"7\""},
+        {"an orientation by name",
+         {"-S", "-pcfail", "-ocopies=2", "-oorientation-requested=landscape"},
+         "4 (landscape)"},
         {"copies with a choice the PPD lacks",
          {"-S", "-pcfail", "-ocopies=4", "-oDuplex=Sideways"},
          "no choice \"Sideways\""},

@@ -1,9 +1,11 @@
 // What an ordinary user (no print administration rights) is shown after a save is what the next job
-// uses. Copies and collation reach a job from the queue's job defaults ("copies-default", and
-// collation only where the queue has a default for it), which the scheduler gives every job that
-// names none and the filter takes over the saved settings; only an administrator can change them.
-// The user saves 3 copies on the Output page: the save says that the number of copies does not
-// last, the restarted window shows the queue's copies, and the user's next job prints that many.
+// uses. Copies, collation and orientation reach a job from the queue's job defaults
+// ("copies-default", collation only where the queue has a default for it, and a turn only from
+// "orientation-requested-default"), which the scheduler gives every job that names none and the
+// filter and the print system's page pre-filter take over the saved settings; only an
+// administrator can change them. The user saves 3 copies on the Output page and Landscape on the
+// Basic page: the save says that neither lasts, the restarted window shows the queue's copies and
+// Portrait, and the user's next job prints that many copies of pages that are not turned.
 #include "e2e/E2eSupport.h"
 #include "e2e/SetupSession.h"
 #include "support/LocalAccount.h"
@@ -38,7 +40,21 @@ std::string ShownOnPage(const std::string& values, const std::string& name)
     return "(no control " + name + ")";
 }
 
-TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
+// A job of the account running the tests, which saved no settings, on this test's own scheduler.
+PrintedJob PrintAndWaitOn(const PrivateScheduler& scheduler, const std::string& queue, const std::string& file)
+{
+    PrintedJob job;
+    job.id = scheduler.Submit(queue, file, {}, &job.submitError);
+    if (job.id == 0) {
+        return job;
+    }
+    job.state = scheduler.WaitForJob(job.id);
+    job.stream = scheduler.JobOutput(job.id);
+    job.decoded = orvdecode::DecodeStream(reinterpret_cast<const uint8_t*>(job.stream.data()), job.stream.size());
+    return job;
+}
+
+TEST(SaveLasts, AnOrdinaryUsersCopiesAndOrientationAreShownAsTheNextJobPrintsThem)
 {
     std::string error;
     PrivateScheduler scheduler;
@@ -68,7 +84,7 @@ TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
                    std::string("select=") + kLastsQueue + ";wait=500;tab=Output;values=" + drive +
                        // OK from an idle callback: the message box it opens runs its own loop while the
                        // driver goes on and answers it.
-                       "/before.txt;set=Copies=3;dlg-click=gtk-ok",
+                       "/before.txt;set=Copies=3;tab=Basic;set=Orientation :=Landscape;dlg-click=gtk-ok",
                    "save.log", pictures + "/ordinary-copies-message");
     const SetupSession restart =
         RunSetupAs(scheduler, user, xvfb.Display(),
@@ -86,13 +102,16 @@ TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
     EXPECT_EQ(save.result.status, 0) << save.result.output << "\n" << save.log;
     EXPECT_FALSE(save.StepFailed()) << save.log;
     EXPECT_EQ(ShownOnPage(before, "Copies"), "2") << "the queue's copies from the start:\n" << before;
+    EXPECT_EQ(ShownOnPage(before, "Orientation :"), "Portrait") << before;
     const std::vector<std::string> messages = save.Messages();
     ASSERT_EQ(messages.size(), 1u) << save.log;
-    EXPECT_NE(messages[0].find("these choices of yours do not last: Copies."), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("these choices of yours do not last: Copies, Orientation."), std::string::npos)
+        << messages[0];
     EXPECT_NE(messages[0].find("administrative rights"), std::string::npos) << messages[0];
 
     EXPECT_FALSE(restart.StepFailed()) << restart.log;
     EXPECT_EQ(ShownOnPage(after, "Copies"), "2") << "what the next job uses, not the 3 that was saved:\n" << after;
+    EXPECT_EQ(ShownOnPage(after, "Orientation :"), "Portrait") << "what the next job prints:\n" << after;
 
     ORV_REQUIRE_PRINTING_FILTER();
     std::vector<std::string> environment = scheduler.ClientEnvironment();
@@ -115,6 +134,13 @@ TEST(SaveLasts, AnOrdinaryUsersCopiesAreShownAsTheNextJobPrintsThem)
     // Two copies, uncollated (the queue has no collation default): the printer's copy count.
     EXPECT_EQ(job.PjlNumber("COPIES"), 2) << job.Summary();
     EXPECT_EQ(job.PjlNumber("QTY"), 0) << job.Summary();
+    // Not turned: the pages of the same document from an account that saved nothing.
+    const PrintedJob unsaved = PrintAndWaitOn(scheduler, kLastsQueue, document);
+    ASSERT_EQ(unsaved.state, JobState::Completed) << unsaved.Summary();
+    ASSERT_EQ(job.decoded.pages.size(), unsaved.decoded.pages.size()) << job.Summary();
+    for (size_t i = 0; i < job.decoded.pages.size(); ++i) {
+        EXPECT_TRUE(job.decoded.pages[i].planes == unsaved.decoded.pages[i].planes) << "page " << i + 1;
+    }
 }
 
 #else

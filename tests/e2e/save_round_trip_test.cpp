@@ -12,6 +12,7 @@
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -27,8 +28,8 @@ namespace {
 
 #ifdef ORV_HAVE_SETUP_LIBRARY
 
-// The queue's default choice of every PPD option, and its job defaults "copies" and "Collate", as
-// a client gets them from the scheduler through libcups.
+// The queue's default choice of every PPD option, and its job defaults "copies", "Collate" and
+// "orientation-requested", as a client gets them from the scheduler through libcups.
 std::map<std::string, std::string> QueueDefaults(const PrivateScheduler& scheduler, const std::string& queue)
 {
     std::map<std::string, std::string> defaults;
@@ -44,7 +45,7 @@ std::map<std::string, std::string> QueueDefaults(const PrivateScheduler& schedul
     }
     cupsSetServer(scheduler.Socket().c_str());
     if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr)) {
-        for (const char* name : {"copies", "Collate"}) {
+        for (const char* name : {"copies", "Collate", "orientation-requested"}) {
             const char* value = cupsGetOption(name, dest->num_options, dest->options);
             defaults[std::string("job:") + name] = value != nullptr ? value : "";
         }
@@ -115,6 +116,8 @@ TEST(SaveRoundTrip, EveryOptionTheSaveSendsReachesTheQueueOnAndOff)
                             [](DRVDEVMODE& d) { d.dm.dmCollate = 0; }, "false"},
             {"job:copies", [](DRVDEVMODE& d) { d.dm.dmCopies = 3; }, "3",
                            [](DRVDEVMODE& d) { d.dm.dmCopies = 1; }, "1"},
+            {"job:orientation-requested", [](DRVDEVMODE& d) { d.dm.dmOrientation = 2; }, "4",
+                                          [](DRVDEVMODE& d) { d.dm.dmOrientation = 1; }, "3"},
             {"OutputOrder", [](DRVDEVMODE& d) { d.priv.dmReverseOrder = 1; }, "Reverse",
                             [](DRVDEVMODE& d) { d.priv.dmReverseOrder = 0; }, "Normal"},
             {"BookletBinding", WithLayout(DMLAYOUT_BOOKLET, DMX2_BOOKLET, [](PRIVDM& p) { p.dmBookletBinding = 2; }), "Right",
@@ -157,6 +160,89 @@ TEST(SaveRoundTrip, EveryOptionTheSaveSendsReachesTheQueueOnAndOff)
                 EXPECT_EQ(found->second, *expected) << (set == &c.on ? "turned on" : "turned back off");
             }
         }
+    }
+    UnloadCupsLibrary(&cups);
+}
+
+// Whether two jobs printed the same pages, dot for dot.
+bool SamePages(const PrintedJob& a, const PrintedJob& b)
+{
+    if (a.decoded.pages.size() != b.decoded.pages.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.decoded.pages.size(); ++i) {
+        const orvdecode::DecodedPage& pa = a.decoded.pages[i];
+        const orvdecode::DecodedPage& pb = b.decoded.pages[i];
+        if (pa.width != pb.width || pa.height != pb.height || pa.planes != pb.planes) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A job's PJL header without the line that dates it.
+std::vector<std::string> PjlWithoutDate(const PrintedJob& job)
+{
+    std::vector<std::string> lines = job.PjlLines();
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.find("@DATE=") != std::string::npos; }),
+                lines.end());
+    return lines;
+}
+
+// The orientation a save stores is what the next job prints and what the next load shows. A job
+// is turned only by its own orientation, which the print system's page pre-filter reads: saved as
+// Landscape, a plain job of a portrait document prints the pages "-o landscape" gives; saved as
+// Portrait again, the pages of a plain job on a queue nobody saved.
+TEST(SaveRoundTrip, ASavedOrientationPrintsAsTheWindowShowsIt)
+{
+    ORV_REQUIRE_PRINTING_FILTER();
+    std::string error;
+    PrivateScheduler* scheduler = Scheduler(&error);
+    ASSERT_NE(scheduler, nullptr) << error;
+    const std::string queue = "gcorient";
+    const std::string untouched = "gcorientref";
+    for (const std::string& name : {queue, untouched}) {
+        ASSERT_TRUE(scheduler->AddQueue(name, scheduler->InstalledPpd("GC7350.ppd"), "", {}, &error)) << error;
+    }
+    const std::string document = Document("colour-pages.ps");  // A4 portrait
+    const PrintedJob plain = PrintAndWait(untouched, document);
+    const PrintedJob turned = PrintAndWait(untouched, document, {"landscape"});
+    for (const PrintedJob* job : {&plain, &turned}) {
+        ASSERT_EQ(job->state, JobState::Completed) << job->Summary();
+        ASSERT_TRUE(job->LooksPrinted()) << job->Summary();
+    }
+    ASSERT_FALSE(SamePages(plain, turned)) << "-o landscape turns the pages";
+
+    orvtest::ScopedEnv server("CUPS_SERVER", scheduler->Socket());
+    cupsSetServer(nullptr);
+    orvtest::ScopedInstallRoot root(scheduler->Root());
+    tagCUPSFUNC cups{};
+    ASSERT_EQ(LoadCupsLibrary(&cups), 0);
+    struct Step {
+        const char* name;
+        SHORT orientation;
+        const PrintedJob& expected;
+    };
+    const Step steps[] = {{"saved as Landscape", 2, turned}, {"saved as Portrait", 1, plain}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        {
+            CLoadedQueue loaded(&cups);
+            ASSERT_EQ(loaded.LoadQueue(queue.c_str()), QueueLoad::Loaded);
+            loaded.DialogInfo()->psdm.dm.dmOrientation = step.orientation;
+            SaveOutcome outcome;
+            ASSERT_TRUE(loaded.Save(&outcome)) << "companion result " << static_cast<int>(outcome.queueResult);
+        }
+        // A restart of the program shows what was saved.
+        CLoadedQueue reloaded(&cups);
+        ASSERT_EQ(reloaded.LoadQueue(queue.c_str()), QueueLoad::Loaded);
+        EXPECT_EQ(reloaded.DialogInfo()->psdm.dm.dmOrientation, step.orientation);
+
+        const PrintedJob next = PrintAndWait(queue, document);
+        ASSERT_EQ(next.state, JobState::Completed) << next.Summary();
+        EXPECT_TRUE(SamePages(next, step.expected)) << next.Summary();
+        EXPECT_EQ(PjlWithoutDate(next), PjlWithoutDate(step.expected));
     }
     UnloadCupsLibrary(&cups);
 }

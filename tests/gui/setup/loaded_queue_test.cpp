@@ -175,8 +175,9 @@ TEST_F(LoadedQueue, SaveStoresThePpdOptionsThroughTheCompanionAndWritesTheSettin
     EXPECT_EQ(args[1], "-S");
     EXPECT_EQ(args[2], "-pcolour");
     EXPECT_NE(std::find(args.begin(), args.end(), "-oPageSize=Letter"), args.end());
-    // The copies are no PPD option: passed last, for the queue's job defaults.
-    EXPECT_EQ(args.back(), "-ocopies=3");
+    // The copies and the orientation are no PPD options: passed last, for the queue's job defaults.
+    EXPECT_EQ(args[args.size() - 2], "-ocopies=3");
+    EXPECT_EQ(args.back(), "-oorientation-requested=3");
     for (size_t i = 3; i < args.size(); ++i) {
         EXPECT_EQ(args[i].rfind("-o", 0), 0u) << args[i];
         EXPECT_NE(args[i].find('='), std::string::npos) << args[i];
@@ -292,10 +293,11 @@ TEST_F(LoadedQueue, CustomPaperNodesAreAppendedReplacedAndReleased)
 
 namespace {
 
-// The next job takes its copies and collation from the queue's job defaults (a job that names
-// none gets "copies-default", and no collation unless the queue has a collation default), not from
-// the saved settings: a loaded queue shows those, whatever the user's own file holds.
-TEST(LoadedQueueJobDefaults, TheQueuesCopiesAndCollationAreShownOverTheSavedSettings)
+// The next job takes its copies, collation and orientation from the queue's job defaults (a job
+// that names none gets "copies-default", no collation unless the queue has a collation default, and
+// is turned only by "orientation-requested-default"), not from the saved settings: a loaded queue
+// shows those, whatever the user's own file holds.
+TEST(LoadedQueueJobDefaults, TheQueuesCopiesCollationAndOrientationAreShownOverTheSavedSettings)
 {
     InstallTree tree;
     orvtest::ScratchDir ppds;
@@ -306,6 +308,7 @@ TEST(LoadedQueueJobDefaults, TheQueuesCopiesAndCollationAreShownOverTheSavedSett
         ASSERT_TRUE(queue.Load("colour"));
         queue.DialogInfo()->psdm.dm.dmCopies = 3;
         queue.DialogInfo()->psdm.dm.dmCollate = 1;
+        queue.DialogInfo()->psdm.dm.dmOrientation = 2;
         ASSERT_TRUE(queue.Save());
     }
     struct Case {
@@ -313,11 +316,17 @@ TEST(LoadedQueueJobDefaults, TheQueuesCopiesAndCollationAreShownOverTheSavedSett
         std::vector<std::pair<std::string, std::string>> options;
         SHORT copies;
         SHORT collate;
+        SHORT orientation;
     };
     const Case cases[] = {
-        {"copies and collation defaults", {{"copies", "2"}, {"Collate", "true"}}, 2, 1},
-        {"a queue that never had them set", {{"copies", "1"}}, 1, 0},
-        {"not even copies-default", {}, 1, 0},
+        {"copies and collation defaults", {{"copies", "2"}, {"Collate", "true"}}, 2, 1, 1},
+        {"a queue that never had them set", {{"copies", "1"}}, 1, 0, 1},
+        {"not even copies-default", {}, 1, 0, 1},
+        {"landscape", {{"copies", "1"}, {"orientation-requested", "4"}}, 1, 0, 2},
+        {"reverse landscape", {{"orientation-requested", "5"}}, 1, 0, 2},
+        {"portrait", {{"orientation-requested", "3"}}, 1, 0, 1},
+        {"reverse portrait", {{"orientation-requested", "6"}}, 1, 0, 1},
+        {"no orientation (IPP's none)", {{"orientation-requested", "7"}}, 1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,9 +335,11 @@ TEST(LoadedQueueJobDefaults, TheQueuesCopiesAndCollationAreShownOverTheSavedSett
         ASSERT_TRUE(queue.Load("colour"));
         EXPECT_EQ(queue.DialogInfo()->psdm.dm.dmCopies, c.copies);
         EXPECT_EQ(queue.DialogInfo()->psdm.dm.dmCollate, c.collate);
+        EXPECT_EQ(queue.DialogInfo()->psdm.dm.dmOrientation, c.orientation);
         DRVDEVMODE saved{};
         ASSERT_EQ(dwReadDevmodeFile(nullptr, "colour", &saved), 0u);
         EXPECT_EQ(saved.dm.dmCopies, 3) << "the user's own file keeps the user's choice";
+        EXPECT_EQ(saved.dm.dmOrientation, 2);
 
         // The same through the printer list, as the start loads its first queue: the list's job
         // defaults serve the load, with no second request inside the start's one time limit.
@@ -342,6 +353,47 @@ TEST(LoadedQueueJobDefaults, TheQueuesCopiesAndCollationAreShownOverTheSavedSett
         EXPECT_EQ(cups.DestRequests(), listRequests) << "the destination list was asked again";
         EXPECT_EQ(fromList.DialogInfo()->psdm.dm.dmCopies, c.copies);
         EXPECT_EQ(fromList.DialogInfo()->psdm.dm.dmCollate, c.collate);
+        EXPECT_EQ(fromList.DialogInfo()->psdm.dm.dmOrientation, c.orientation);
+    }
+}
+
+// A save stores the window's orientation as the queue's "orientation-requested-default", the
+// landscape the way a job's own "landscape" turns the page on that PPD; a default that already
+// gives the window's orientation (a reverse one an administrator set) is kept as it is.
+TEST(LoadedQueueJobDefaults, TheOrientationIsStoredAsTheQueuesJobDefault)
+{
+    InstallTree tree;
+    orvtest::ScratchDir ppds;
+    const std::string plus90 = WriteSamplePpd(ppds, "GC7350", "plus90.ppd", kUtility);
+    const std::string minus90 =
+        WriteSamplePpd(ppds, "GC7350", "minus90.ppd", std::string(kUtility) + "*LandscapeOrientation: Minus90\n");
+    struct Case {
+        const char* name;
+        std::string ppd;
+        std::vector<std::pair<std::string, std::string>> options;
+        SHORT shown;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"no default, kept portrait", plus90, {}, 1, "3"},
+        {"no default, turned landscape", plus90, {}, 2, "4"},
+        {"landscape turned portrait", plus90, {{"orientation-requested", "4"}}, 1, "3"},
+        {"portrait turned landscape", plus90, {{"orientation-requested", "3"}}, 2, "4"},
+        {"reverse landscape kept", plus90, {{"orientation-requested", "5"}}, 2, "5"},
+        {"reverse portrait kept", plus90, {{"orientation-requested", "6"}}, 1, "6"},
+        {"reverse portrait turned landscape", plus90, {{"orientation-requested", "6"}}, 2, "4"},
+        {"landscape the other way round on its PPD", minus90, {}, 2, "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCups cups({{"colour", c.ppd, c.options}});
+        CLoadedQueue queue(cups.Table());
+        ASSERT_TRUE(queue.Load("colour"));
+        queue.DialogInfo()->psdm.dm.dmOrientation = c.shown;
+        ASSERT_TRUE(queue.Save());
+        const std::vector<std::string> args = tree.CompanionArgs();
+        ASSERT_FALSE(args.empty());
+        EXPECT_EQ(args.back(), std::string("-oorientation-requested=") + c.stored) << "last, after the copies";
     }
 }
 

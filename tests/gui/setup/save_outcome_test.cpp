@@ -130,9 +130,9 @@ TEST_F(SaveOutcomeTest, TheCompanionsExitStatusSaysWhyTheQueueWasNotChanged)
 }
 
 // A save the queue's half of which failed names the choices the queue's defaults replace: those
-// that differ from the PPD's defaults, and copies and collation where they differ from the queue's
-// job defaults (which are what a job gets). A save that changed the queue names none, and the next
-// failed one compares with what that save stored.
+// that differ from the PPD's defaults, and copies, collation and orientation where they differ from
+// the queue's job defaults (which are what a job gets). A save that changed the queue names none,
+// and the next failed one compares with what that save stored.
 TEST_F(SaveOutcomeTest, TheChoicesThatDoNotLastAreThoseThatDifferFromTheQueuesDefaults)
 {
     cups.reset();
@@ -153,8 +153,10 @@ TEST_F(SaveOutcomeTest, TheChoicesThatDoNotLastAreThoseThatDifferFromTheQueuesDe
     dm.dm.dmPaperSize = 5;  // Legal; the PPD's default is A4
     dm.dm.dmCollate = 0;
     dm.dm.dmCopies = 3;
+    dm.dm.dmOrientation = 2;  // the queue has no orientation default: its jobs are not turned
     EXPECT_FALSE(queue.Save(&outcome));
-    const std::vector<SaveChoice> expected = {{"PageSize", "Page Size"}, {"Collate", "Collate"}, {"copies", ""}};
+    const std::vector<SaveChoice> expected = {
+        {"PageSize", "Page Size"}, {"Collate", "Collate"}, {"copies", ""}, {"orientation-requested", ""}};
     EXPECT_EQ(outcome.notLasting, expected);
 
     tree.SetCompanionStatus(0);
@@ -189,6 +191,7 @@ const char* FakeText(WORD id)
         {IDS_CHOICE_PAPER_SIZE, "Paper Size"},
         {IDS_CHOICE_COPIES, "Copies"},
         {IDS_CHOICE_COLLATE, "Collate"},
+        {IDS_CHOICE_ORIENTATION, "Orientation"},
     };
     const auto it = texts.find(id);
     return it != texts.end() ? it->second : nullptr;
@@ -244,10 +247,14 @@ TEST(SaveFailureText, SaysWhatWasSavedAndWhyTheRestWasNot)
         {"choices that do not last, by the window's names, else the PPD's",
          [] {
              SaveOutcome outcome = QueueFailed(CompanionResult::kNotAuthorised);
-             outcome.notLasting = {{"PageSize", "Page Size"}, {"Staple", "Staple Position"}, {"copies", ""}};
+             outcome.notLasting = {{"PageSize", "Page Size"},
+                                   {"Staple", "Staple Position"},
+                                   {"copies", ""},
+                                   {"orientation-requested", ""}};
              return outcome;
          }(),
-         "Cannot save data.\n\n[only yours]\n\n[not admin]\n\n[not lasting: Paper Size, Staple Position, Copies]"},
+         "Cannot save data.\n\n[only yours]\n\n[not admin]\n\n[not lasting: Paper Size, Staple Position, Copies, "
+         "Orientation]"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SaveFailureText(c.outcome, FakeText), c.expected) << c.name;

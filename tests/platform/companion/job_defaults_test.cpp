@@ -1,6 +1,7 @@
 // The companion's job defaults: "copies" is taken out of the PPD defaults as the queue's default
-// number of copies (a count the scheduler accepts, nothing else), and a resolved "Collate" choice
-// becomes the queue's collation default.
+// number of copies (a count the scheduler accepts, nothing else), "orientation-requested" as its
+// default orientation (an IPP orientation the print system turns pages by), and a resolved
+// "Collate" choice becomes the queue's collation default.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,6 +47,44 @@ TEST(JobDefaults, CopiesLeaveThePpdDefaultsAsTheQueuesCopies)
     EXPECT_TRUE(orvcompanion::TakeCopiesDefault(&none, &job, &error));
     EXPECT_TRUE(job.Empty());
     EXPECT_EQ(none.size(), 1u);
+}
+
+TEST(JobDefaults, AnOrientationLeavesThePpdDefaultsAsTheQueuesOrientation)
+{
+    struct Case {
+        const char* value;
+        int orientation;  // 0: refused
+    };
+    const Case cases[] = {
+        {"3", 3}, {"4", 4},  {"5", 5},  {"6", 6},  {"2", 0},  {"7", 0},         {"0", 0},
+        {"", 0},  {"04", 0}, {"4 ", 0}, {"+4", 0}, {"-4", 0}, {"landscape", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Defaults defaults = {{"PageSize", "A4"}, {"orientation-requested", c.value}, {"Collate", "True"}};
+        JobDefaults job;
+        std::string error;
+        const bool taken = orvcompanion::TakeOrientationDefault(&defaults, &job, &error);
+        if (c.orientation == 0) {
+            EXPECT_FALSE(taken);
+            EXPECT_NE(error.find("\"orientation-requested\" must be 3 (portrait), 4 (landscape)"), std::string::npos)
+                << error;
+            EXPECT_FALSE(job.orientation);
+            continue;
+        }
+        ASSERT_TRUE(taken) << error;
+        ASSERT_TRUE(job.orientation);
+        EXPECT_EQ(*job.orientation, c.orientation);
+        EXPECT_FALSE(job.Empty());
+        EXPECT_EQ(defaults, (Defaults{{"PageSize", "A4"}, {"Collate", "True"}})) << "the PPD options stay, in order";
+    }
+
+    Defaults none = {{"PageSize", "A4"}, {"copies", "2"}};
+    JobDefaults job;
+    std::string error;
+    EXPECT_TRUE(orvcompanion::TakeOrientationDefault(&none, &job, &error));
+    EXPECT_TRUE(job.Empty());
+    EXPECT_EQ(none.size(), 2u);
 }
 
 TEST(JobDefaults, ACollateChoiceBecomesTheQueuesCollation)

@@ -44,7 +44,9 @@ struct SaveMessages : ::testing::Test {
         app = std::make_unique<TestApp>(*cups->Table());
         ASSERT_NE(app->Start(), 0);
         ASSERT_STREQ(app->Window()->GetLoadedName(), "colour");
+        // Two choices that reach a job only as the queue's job defaults: the queue has neither.
         app->Window()->GetDialogInfo()->psdm.dm.dmCopies = 2;
+        app->Window()->GetDialogInfo()->psdm.dm.dmOrientation = 2;
         app->Window()->SetModified(-1);
     }
     void TearDown() override
@@ -86,7 +88,7 @@ TEST_F(SaveMessages, TheQueuesHalfFailedForAReasonTheUserIsTold)
         {3, "save-scheduler-not-answering", "The print system (CUPS) does not answer"},
         {4, "save-no-administrative-rights",
          "needs the print system's administrative rights, which you do not have.\n\nUntil the printer's defaults "
-         "are changed, these choices of yours do not last: Copies."},
+         "are changed, these choices of yours do not last: Copies, Orientation."},
         {5, "save-queue-refused", "The print system refused to change the printer's defaults."},
         {6, "save-scheduler-failed", "The print system failed while changing the printer's defaults"},
         {1, "save-companion-failed", "The program that changes the printer's defaults could not do it"},
@@ -188,6 +190,7 @@ TEST_F(SaveMessages, MissingRightsInJapanese)
     const std::string text = SaveAndCapture("save-no-administrative-rights-ja", true);
     EXPECT_EQ(text.rfind("データを保存できません。\n\n", 0), 0u) << text;
     EXPECT_NE(text.find("管理者権限"), std::string::npos) << text;
+    EXPECT_NE(text.find("次の設定は保持されません: 部数, 印刷の向き。"), std::string::npos) << text;
 }
 
 }  // namespace
