@@ -1,8 +1,10 @@
-// The model data reader: any bytes as a model data file, asked every capability in every view for
-// a spread of items (sizes first, then the records), then made into a settings record and
-// validated against it, as both programs do with the file a queue's PPD names.
+// The model data reader: any bytes as a model data file, checked whole as both programs check it at
+// load, asked every capability in every view for a spread of items (sizes first, then the
+// records), then made into a settings record and validated against it, as both programs do with
+// the file a queue's PPD names.
 #include "core/model/SpcData.h"
 #include "core/model/SpcQuery.h"
+#include "core/model/SpcWholeImage.h"
 #include "core/settings/DevModeDefaults.h"
 
 #include <cstdint>
@@ -25,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tagSPCDATA* model = SpcLoadImage(data, size);
     if (model == nullptr)
         return 0;
+    // Whole or not, the check must read only inside the image.
+    (void)SpcImageIsWhole(model);
     std::vector<BYTE> buffer;
     auto ask = [&](SHORT cap, SHORT item, LONG view) {
         DWORD cb = 0;

@@ -2,6 +2,7 @@
 
 #include "core/InstallPaths.h"
 #include "core/binding/PpdHelpers.h"
+#include "core/model/SpcWholeImage.h"
 #include "core/settings/DevModeDefaults.h"
 #include "core/util/SafeName.h"
 #include "filter/log/FilterLog.h"
@@ -52,6 +53,13 @@ WORD LoadJobModel(tagJOBINFO* pJob, const char* pszSpcFile)
     if (pJob->pSpcData == nullptr) {
         LogMessage(LOG_ERROR, "ERROR: Cannot open data file(%s): %s%s\n", std::strerror(errno != 0 ? errno : EIO),
                    dir.c_str(), pszSpcFile);
+        return FLAG_FALSE;
+    }
+    // A file cut short or damaged would print a job that differs from the one asked for, or none:
+    // the job ends here, naming the file and the queue, as the settings program names them.
+    if (!SpcImageIsWhole(pJob->pSpcData)) {
+        LogMessage(LOG_ERROR, "ERROR: The model data file %s%s of queue %s is damaged\n", dir.c_str(), pszSpcFile,
+                   pJob->pszPrinter);
         return FLAG_FALSE;
     }
     pJob->devmode.dm.dmSize = kDevmodePublicSize;

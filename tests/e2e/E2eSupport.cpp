@@ -127,6 +127,11 @@ long PrintedJob::PjlNumber(const std::string& name, long fallback) const
     return fallback;
 }
 
+long PrintedJob::PrintedPages() const
+{
+    return static_cast<long>(decoded.pages.size()) * PjlNumber("COPIES", 1) * PjlNumber("QTY", 1);
+}
+
 bool PrintedJob::HasPjl(const std::string& text) const
 {
     for (const std::string& line : PjlLines()) {

@@ -31,6 +31,9 @@ struct PrintedJob {
     long PjlNumber(const std::string& name, long fallback = 0) const;
     // A line of the job log at the level letter (D, I, W, E, ...) containing text.
     bool Logged(char level, const std::string& text) const;
+    // The pages the printer puts out: every page of the stream, times the copies the PJL header
+    // asks of the printer (COPIES for uncollated copies, QTY for collated sets; 1 when absent).
+    long PrintedPages() const;
     // A well-formed printer stream with at least one page.
     bool LooksPrinted() const { return decoded.ok() && !decoded.pages.empty(); }
     std::string Summary() const;

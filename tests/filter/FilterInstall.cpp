@@ -73,7 +73,7 @@ FilterInstall::FilterInstall()
         fs::copy_file(std::string(ORV_SAMPLE_MODEL_DIR) + name, data + name, fs::copy_options::overwrite_existing);
     }
     // The colour tables the renderer loads beside the models, compiled at build time.
-    for (const char* table : {"L_GM4150", "L_GC7350"}) {
+    for (const char* table : {"L_GM4150", "L_GC7350", "L_GM1000"}) {
         fs::copy_file(std::string(ORV_COLOR_TABLE_DIR) + "/" + table, data + table,
                       fs::copy_options::overwrite_existing);
     }

@@ -83,4 +83,29 @@ TEST(Copies, PrinterIsAskedForTheCopiesTheStreamDoesNotHold)
     }
 }
 
+// With no saved settings, each sample model as it is shipped prints three copies of a two-page
+// document six times, collated or not, whoever makes them (the minimal model's driver, the
+// others' printer).
+TEST(Copies, EverySampleModelPrintsTheCopiesTheJobAsksFor)
+{
+    for (const char* pszModel : {"GM4150", "GC7350", "GM1000"}) {
+        for (const char* pszCollate : {"Collate=True", "Collate=False", ""}) {
+            SCOPED_TRACE(std::string(pszModel) + " " + pszCollate);
+            FilterInstall install;
+            const std::string document = std::string(ORV_FILTER_SAMPLE_DIR) + "two-pages-letter.ps";
+            FilterRun run = RunFilterProgram({"gdi-filter", "42", "alice", "sample", "3", pszCollate, document},
+                                             install.QueueEnv(FilterInstall::SamplePpd(pszModel)));
+            ASSERT_EQ(run.iStatus, 0) << run.stderrText;
+            orvdecode::DecodedStream printed = orvdecode::DecodeStream(
+                reinterpret_cast<const uint8_t*>(run.stdoutBytes.data()), run.stdoutBytes.size());
+            ASSERT_TRUE(printed.ok()) << printed.error->message;
+            const long copiesLine = PjlNumber(printed, "COPIES");
+            const long quantity = PjlNumber(printed, "QTY");
+            const long pages = static_cast<long>(printed.pages.size());
+            EXPECT_EQ(pages * (copiesLine < 0 ? 1 : copiesLine) * (quantity < 0 ? 1 : quantity), 6)
+                << "COPIES=" << copiesLine << " QTY=" << quantity << ", " << pages << " pages in the stream";
+        }
+    }
+}
+
 }  // namespace

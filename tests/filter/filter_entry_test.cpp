@@ -152,6 +152,30 @@ TEST_F(FilterEntry, ContextThatCannotBeBuiltFailsTheJobWithItsReason)
     }
 }
 
+// A model data file that is there but damaged ends the job before anything is printed, and the log
+// names the file and the queue ahead of the line that ends the job, as for a missing file. Cut
+// files and damage past the file's end, and damage that keeps every read inside the file (a count
+// into the next section, a string longer than its length word, a table entry into the table).
+TEST_F(FilterEntry, DamagedModelDataEndsTheJobNamingTheFileAndTheQueue)
+{
+    const std::string dataDir = orv::InstalledPath(orv::kModelDataDir);
+    for (const char* damage : {"CUT", "TABLE", "SECTION", "COUNT", "STRINGS", "ENTRY"}) {
+        SCOPED_TRACE(damage);
+        const std::string name = std::string("GM4150") + damage + ".pcsp";
+        std::filesystem::copy_file(std::string(ORV_DAMAGED_MODEL_DIR) + name, dataDir + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+        FilterRun run = RunFilterProgram(
+            JobArgs(), m_install.QueueEnv(m_install.PpdVariant("GM4150", nullptr, "GM4150.pcsp", name.c_str())));
+        EXPECT_EQ(run.iStatus, 1) << run.stderrText;
+        EXPECT_EQ(
+            LogLinesAt(run.stderrText, "ERROR: "),
+            (std::vector<std::string>{"ERROR: The model data file " + dataDir + name + " of queue office is damaged",
+                                      "ERROR in InitCupsOptions"}))
+            << run.stderrText;
+        EXPECT_EQ(run.stdoutBytes, "");
+    }
+}
+
 TEST_F(FilterEntry, WithoutThePpdVariableTheQueuePpdIsAskedOfTheScheduler)
 {
     // No scheduler listens on this socket: the queue's PPD cannot be fetched, and the log names

@@ -80,7 +80,7 @@ TEST(OptionCodecGet, BooleanKeysGiveThePpdsOwnChoiceNames)
         {"GC7350.ppd", "Collate", {{kCollate, 0}}, "False"},
         // Only 1 is on.
         {"GC7350.ppd", "Collate", {{kCollate, 2}}, "False"},
-        {"GM1000.ppd", "Collate", {{kCollate, 1}}, std::nullopt},
+        {"edge-cases.ppd", "Collate", {{kCollate, 1}}, std::nullopt},
         {"GC7350.ppd", "TextAsBlack", {{kTextBlack, 1}}, "True"},
         {"GC7350.ppd", "TextAsBlack", {{kTextBlack, 2}}, "False"},
         // A Boolean option without a false choice spells it out.

@@ -131,7 +131,7 @@ TEST(OptionCodecSet, BooleanOptionsReadTrueInAnyCase)
         {"GC7350.ppd", "PrintBlankPages", "False", {}, {{kSkipBlank, 1}, {kExtra1, 0x4000}}},
         {"GC7350.ppd", "PrintBlankPages", "True", {{kSkipBlank, 1}}, {{kSkipBlank, 0}, {kExtra1, 0x4000}}},
         // Without the PPD option the PPD-backed Boolean keys change nothing.
-        {"GM1000.ppd", "Collate", "True", {}, {}},
+        {"edge-cases.ppd", "Collate", "True", {}, {}},
         {"GM1000.ppd", "PrintBlankPages", "False", {}, {}},
     });
 }

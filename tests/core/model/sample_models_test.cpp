@@ -192,10 +192,10 @@ TEST(SampleModels, ColourModelHasOptionsFinisherAndJobKinds)
 TEST(SampleModels, MinimalModelHoldsOnlyWhatTheDefaultsAndAJobNeed)
 {
     Bytes file = ReadSample("GM1000");
-    // Papers and a source for the defaults; for a job, the colour table's name and the printer
-    // language.
+    // Papers and a source for the defaults; for a job, the copies range (without it every job
+    // would be one copy), the colour table's name and the printer language.
     EXPECT_EQ(PresentCapabilities(file),
-              (std::set<int>{SPCID_COLORTABLE, SPCID_LANGUAGE, SPCID_PAPERSIZE, SPCID_PAPERSOURCE}));
+              (std::set<int>{SPCID_COLORTABLE, SPCID_LANGUAGE, SPCID_PAPERSIZE, SPCID_MAXCOPIES, SPCID_PAPERSOURCE}));
     SpcDataPtr data = Load(file);
     EXPECT_EQ(Ask(data.get(), SPCID_PAPERSIZE, 0, 1).dwResult, ERROR_SUCCESS);
     EXPECT_EQ(Ask(data.get(), SPCID_PAPERSIZE, 9, 4).dwResult, ERROR_SUCCESS);

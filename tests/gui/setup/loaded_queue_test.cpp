@@ -397,4 +397,21 @@ TEST(LoadedQueueJobDefaults, TheOrientationIsStoredAsTheQueuesJobDefault)
     }
 }
 
+// Every sample model shows the queue's copies and collation as its jobs print them: three collated
+// copies, also on the minimal model, whose driver makes the sets.
+TEST(LoadedQueueJobDefaults, EverySampleModelShowsTheCopiesItsJobsPrint)
+{
+    InstallTree tree;
+    orvtest::ScratchDir ppds;
+    for (const char* model : {"GC7350", "GM4150", "GM1000"}) {
+        SCOPED_TRACE(model);
+        const std::string ppd = WriteSamplePpd(ppds, model, std::string(model) + ".ppd", kUtility);
+        FakeCups cups({{"queue", ppd, {{"copies", "3"}, {"Collate", "true"}}}});
+        CLoadedQueue queue(cups.Table());
+        ASSERT_TRUE(queue.Load("queue"));
+        EXPECT_EQ(queue.DialogInfo()->psdm.dm.dmCopies, 3);
+        EXPECT_EQ(queue.DialogInfo()->psdm.dm.dmCollate, 1);
+    }
+}
+
 }  // namespace

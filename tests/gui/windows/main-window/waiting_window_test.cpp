@@ -390,11 +390,12 @@ TEST_F(WaitingWindow, AQueueWhoseModelDataIsMissingSaysSoAndKeepsTheLayout)
     EXPECT_EQ(Win()->GetTabs()->GetShownPageCount(), 3);
 }
 
-// A queue whose model data file is installed but damaged in one place: it is told as a missing
-// one is, in a message box and in the pages' place, and standard error says which file is damaged.
+// A queue whose model data file is installed but damaged in one place, past the file's end or
+// inside it: it is told as a missing one is, in a message box and in the pages' place, and
+// standard error says which file is damaged.
 TEST_F(WaitingWindow, AQueueWhoseModelDataIsDamagedSaysSoWhereverTheDamageIs)
 {
-    for (const char* damage : {"CUT", "TABLE", "SECTION"}) {
+    for (const char* damage : {"CUT", "TABLE", "SECTION", "COUNT", "STRINGS", "ENTRY"}) {
         SCOPED_TRACE(damage);
         const std::string model = std::string("GM4150") + damage + ".pcsp";
         std::filesystem::copy_file(std::string(ORV_DAMAGED_MODEL_DIR) + model, tree.DataDir() + model,
