@@ -1,5 +1,6 @@
 #include "gui/setup/QueueJobDefaults.h"
 
+#include "core/settings/DevMode.h"
 #include "gui/setup/LoopWait.h"
 
 #include <dlfcn.h>
@@ -88,7 +89,7 @@ QueueJobDefaults JobDefaultsOf(const tagCUPSFUNC& cups, const cups_dest_t& dest)
 
 std::string OrientationToStore(SHORT dmOrientation, const ppd_file_t* ppd, const QueueJobDefaults* known)
 {
-    const char* wanted = dmOrientation == 2 ? (ppd != nullptr && ppd->landscape >= 1 ? "4" : "5") : "3";
+    const char* wanted = dmOrientation == DMORIENT_LANDSCAPE ? (ppd != nullptr && ppd->landscape >= 1 ? "4" : "5") : "3";
     if (known != nullptr && SameOrientation(known->orientation, wanted)) {
         return known->orientation;
     }
