@@ -1,6 +1,7 @@
-// Bad input: documents that cannot print, a queue whose model data is missing, a damaged saved
-// settings file. A job that cannot print ends with a clear error in CUPS's log and never leaves a
-// partial stream that looks like a good job; the scheduler keeps running and the next job prints.
+// Bad input: documents that cannot print, a queue whose model data is missing or damaged, a damaged
+// saved settings file. A job that cannot print ends with a clear error in CUPS's log and never
+// leaves a partial stream that looks like a good job; the scheduler keeps running and the next job
+// prints.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,6 +25,9 @@ struct BadCase {
     const char* name;
     const char* queue;
     Outcome outcome;
+    // The model data file the job's state message, as the scheduler lists the job, names as
+    // damaged; nullptr when the case does not say.
+    const char* damagedModel = nullptr;
 };
 
 class BadInput : public ::testing::TestWithParam<BadCase> {
@@ -82,6 +86,19 @@ protected:
             EXPECT_TRUE(m_scheduler->AddQueue(c.queue, path, "", {}, &error)) << error;
             return Document("colour-pages.ps");
         }
+        if (name == "DamagedModelData") {
+            // A queue whose PPD names an installed model data file that is cut short.
+            const std::string data = m_scheduler->Root() + orv::kModelDataDir;
+            std::filesystem::copy_file(ORV_DAMAGED_MODEL_DIR "GM4150CUT.pcsp", data + "GM4150CUT.pcsp",
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::string ppd = orvtest::ReadWholeFile(m_scheduler->InstalledPpd("GM4150.ppd"));
+            const std::string key = "*OrvalenAttr SPCFILE: \"GM4150.pcsp\"";
+            ppd.replace(ppd.find(key), key.size(), "*OrvalenAttr SPCFILE: \"GM4150CUT.pcsp\"");
+            const std::string path = WriteInput("damaged-model.ppd", ppd);
+            std::string error;
+            EXPECT_TRUE(m_scheduler->AddQueue(c.queue, path, "", {}, &error)) << error;
+            return Document("colour-pages.ps");
+        }
         if (name == "DamagedSavedSettings") {
             // The user's saved settings for the queue: the right header, then garbage. The filter
             // falls back to the model's defaults.
@@ -130,6 +147,17 @@ TEST_P(BadInput, FailsClearlyAndTheNextJobPrints)
         EXPECT_FALSE(completedWell) << "a job that could not print looks like a good one\n" << job.Summary();
         EXPECT_TRUE(job.Logged('E', "")) << "no error in the log\n" << job.Summary();
     }
+    if (c.damagedModel != nullptr) {
+        // The scheduler shows the user the job's first error: the one that says what is wrong.
+        const RunResult listed = m_scheduler->Client({"lpstat", "-l", "-o", c.queue});
+        const std::string expected = "ERROR: The model data file " + m_scheduler->Root() + orv::kModelDataDir +
+                                     c.damagedModel + " of queue " + c.queue + " is damaged";
+        bool shown = false;
+        for (const std::string& line : Lines(listed.output)) {
+            shown = shown || (line.find("Status: ") != std::string::npos && line.find(expected) != std::string::npos);
+        }
+        EXPECT_TRUE(shown) << "no state message naming " << expected << "\n" << listed.output << job.Summary();
+    }
 
     // The scheduler is still there, and the next job on a sound queue prints.
     const PrintedJob next = PrintAndWait("gc", Document("probe.ps"));
@@ -137,14 +165,15 @@ TEST_P(BadInput, FailsClearlyAndTheNextJobPrints)
     EXPECT_EQ(1u, next.decoded.pages.size()) << next.Summary();
 }
 
-INSTANTIATE_TEST_SUITE_P(, BadInput,
-                         ::testing::Values(BadCase{"EmptyFile", "gc", Outcome::Fails},
-                                           BadCase{"TruncatedPostScript", "gc", Outcome::Fails},
-                                           BadCase{"PostScriptErrorInPageTwo", "gc", Outcome::Fails},
-                                           BadCase{"PdfGivenAsPostScript", "gc", Outcome::EitherClean},
-                                           BadCase{"MissingModelData", "gcnomodel", Outcome::Fails},
-                                           BadCase{"DamagedSavedSettings", "gcdamaged", Outcome::Prints}),
-                         [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , BadInput,
+    ::testing::Values(BadCase{"EmptyFile", "gc", Outcome::Fails}, BadCase{"TruncatedPostScript", "gc", Outcome::Fails},
+                      BadCase{"PostScriptErrorInPageTwo", "gc", Outcome::Fails},
+                      BadCase{"PdfGivenAsPostScript", "gc", Outcome::EitherClean},
+                      BadCase{"MissingModelData", "gcnomodel", Outcome::Fails},
+                      BadCase{"DamagedModelData", "gmdamagedmodel", Outcome::Fails, "GM4150CUT.pcsp"},
+                      BadCase{"DamagedSavedSettings", "gcdamaged", Outcome::Prints}),
+    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 // Run without the PPD variable for a queue the scheduler does not know, the filter names the queue
 // and the scheduler it asked before it gives up, not only that the job could not be set up.

@@ -4,12 +4,14 @@
 // the printer for.
 #include "FilterInstall.h"
 
+#include "core/InstallPaths.h"
 #include "core/settings/DevMode.h"
 #include "tools/stream-decoder/lib/StreamDecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using filtertest::FilterInstall;
@@ -103,6 +105,48 @@ TEST(Copies, EverySampleModelPrintsTheCopiesTheJobAsksFor)
             const long quantity = PjlNumber(printed, "QTY");
             const long pages = static_cast<long>(printed.pages.size());
             EXPECT_EQ(pages * (copiesLine < 0 ? 1 : copiesLine) * (quantity < 0 ? 1 : quantity), 6)
+                << "COPIES=" << copiesLine << " QTY=" << quantity << ", " << pages << " pages in the stream";
+        }
+    }
+}
+
+// A model whose driver makes the copies and that has no collation setting: the queue's PPD has no
+// Collate option and the model data no print-features record, so the job's collation is never
+// set and stays at its default, on. The driver then sends the collated sets, and the printer must
+// print the stream once; whatever the job says of collation, it gets the copies it asks for.
+TEST(Copies, ModelWithoutCollationPrintsTheCopiesTheJobAsksFor)
+{
+    struct Case {
+        const char* pszDocument;
+        long documentPages;
+        const char* pszCopies;
+        long copies;
+        long streamPages;  // the driver's sets; a single page is copied by the printer
+    } cases[] = {
+        {"two-pages-letter.ps", 2, "1", 1, 2},
+        {"two-pages-letter.ps", 2, "3", 3, 6},
+        {"one-page-a4.ps", 1, "3", 3, 1},
+    };
+    for (const Case& c : cases) {
+        for (const char* pszCollate : {"Collate=True", "Collate=False", ""}) {
+            SCOPED_TRACE(std::string(c.pszDocument) + " copies " + c.pszCopies + " " + pszCollate);
+            FilterInstall install;
+            std::filesystem::copy_file(std::string(ORV_MODEL_FIXTURE_DIR) + "copies-no-collate.pcsp",
+                                       orv::InstalledPath(orv::kModelDataDir) + "copies-no-collate.pcsp");
+            const std::string ppd = install.PpdVariant("GM1000", "Collate", "GM1000.pcsp", "copies-no-collate.pcsp");
+            const std::string document = std::string(ORV_FILTER_SAMPLE_DIR) + c.pszDocument;
+            FilterRun run = RunFilterProgram({"gdi-filter", "42", "alice", "sample", c.pszCopies, pszCollate, document},
+                                             install.QueueEnv(ppd));
+            ASSERT_EQ(run.iStatus, 0) << run.stderrText;
+            orvdecode::DecodedStream printed = orvdecode::DecodeStream(
+                reinterpret_cast<const uint8_t*>(run.stdoutBytes.data()), run.stdoutBytes.size());
+            ASSERT_TRUE(printed.ok()) << printed.error->message;
+            const long copiesLine = PjlNumber(printed, "COPIES");
+            const long quantity = PjlNumber(printed, "QTY");
+            const long pages = static_cast<long>(printed.pages.size());
+            EXPECT_EQ(pages, c.streamPages);
+            EXPECT_EQ(pages * (copiesLine < 0 ? 1 : copiesLine) * (quantity < 0 ? 1 : quantity),
+                      c.copies * c.documentPages)
                 << "COPIES=" << copiesLine << " QTY=" << quantity << ", " << pages << " pages in the stream";
         }
     }

@@ -128,10 +128,14 @@ WORD GdiBeginJob(const DRVDEVMODE* settings, tagRENDERCONTEXT* context, const ta
     if (out == nullptr) {
         return FLAG_FALSE;
     }
-    // With collation the filter makes the copies itself, so the printer prints each page once.
-    const bool driverCollates = (settings->dm.dmFields & DM_COPIES) != 0 && (settings->dm.dmFields & DM_COLLATE) != 0 &&
-                                settings->dm.dmCollate == 1 && settings->dm.dmCopies > 1;
-    OutputBufferPrintf(out, "@PJL SET COPIES=%d\n", driverCollates ? 1 : settings->dm.dmCopies);
+    // This line never asks for collated copies: the page pass sends every set when the driver makes
+    // the copies (collation set, or left at its default, on, by a model without a collation
+    // setting), and copies the printer collates take their count from the job header's quantity.
+    const DEVMODE& dm = settings->dm;
+    const bool collated = dm.dmCollate == 1 && dm.dmCopies > 1;
+    const bool driverSends = collated && settings->priv.dmCopiesByDriver == 1;
+    const bool printerCollates = collated && (dm.dmFields & DM_COPIES) != 0 && (dm.dmFields & DM_COLLATE) != 0;
+    OutputBufferPrintf(out, "@PJL SET COPIES=%d\n", driverSends || printerCollates ? 1 : dm.dmCopies);
     if ((options->dwCapabilityMask & RENDERCAPS_ECONOMODE) != 0 &&
         (settings->priv.dmFieldsExtra2 & DMX2_TONER_SAVE) != 0) {
         OutputBufferAppendString(out, "@PJL SET ECONOMODE=OFF\n");
