@@ -89,7 +89,8 @@ QueueJobDefaults JobDefaultsOf(const tagCUPSFUNC& cups, const cups_dest_t& dest)
 
 std::string OrientationToStore(SHORT dmOrientation, const ppd_file_t* ppd, const QueueJobDefaults* known)
 {
-    const char* wanted = dmOrientation == DMORIENT_LANDSCAPE ? (ppd != nullptr && ppd->landscape >= 1 ? "4" : "5") : "3";
+    const char* wanted =
+        dmOrientation == DMORIENT_LANDSCAPE ? (ppd != nullptr && ppd->landscape >= 1 ? "4" : "5") : "3";
     if (known != nullptr && SameOrientation(known->orientation, wanted)) {
         return known->orientation;
     }
