@@ -32,6 +32,15 @@ long PjlNumber(const orvdecode::DecodedStream& stream, const std::string& name)
     return -1;
 }
 
+// How many pages the printer prints: the pages in the stream times the copies the job header asks
+// the printer for (COPIES, QTY; a missing line asks for one).
+long PrintedPages(const orvdecode::DecodedStream& stream)
+{
+    const long copiesLine = PjlNumber(stream, "COPIES");
+    const long quantity = PjlNumber(stream, "QTY");
+    return static_cast<long>(stream.pages.size()) * (copiesLine < 0 ? 1 : copiesLine) * (quantity < 0 ? 1 : quantity);
+}
+
 // The model's default settings for alice's queue "office", copies made by the driver or not.
 void SaveSettings(const FilterInstall& install, const char* pszModel, bool bDriverCopies)
 {
@@ -101,11 +110,9 @@ TEST(Copies, EverySampleModelPrintsTheCopiesTheJobAsksFor)
             orvdecode::DecodedStream printed = orvdecode::DecodeStream(
                 reinterpret_cast<const uint8_t*>(run.stdoutBytes.data()), run.stdoutBytes.size());
             ASSERT_TRUE(printed.ok()) << printed.error->message;
-            const long copiesLine = PjlNumber(printed, "COPIES");
-            const long quantity = PjlNumber(printed, "QTY");
-            const long pages = static_cast<long>(printed.pages.size());
-            EXPECT_EQ(pages * (copiesLine < 0 ? 1 : copiesLine) * (quantity < 0 ? 1 : quantity), 6)
-                << "COPIES=" << copiesLine << " QTY=" << quantity << ", " << pages << " pages in the stream";
+            EXPECT_EQ(PrintedPages(printed), 6)
+                << "COPIES=" << PjlNumber(printed, "COPIES") << " QTY=" << PjlNumber(printed, "QTY") << ", "
+                << printed.pages.size() << " pages in the stream";
         }
     }
 }
@@ -141,13 +148,9 @@ TEST(Copies, ModelWithoutCollationPrintsTheCopiesTheJobAsksFor)
             orvdecode::DecodedStream printed = orvdecode::DecodeStream(
                 reinterpret_cast<const uint8_t*>(run.stdoutBytes.data()), run.stdoutBytes.size());
             ASSERT_TRUE(printed.ok()) << printed.error->message;
-            const long copiesLine = PjlNumber(printed, "COPIES");
-            const long quantity = PjlNumber(printed, "QTY");
-            const long pages = static_cast<long>(printed.pages.size());
-            EXPECT_EQ(pages, c.streamPages);
-            EXPECT_EQ(pages * (copiesLine < 0 ? 1 : copiesLine) * (quantity < 0 ? 1 : quantity),
-                      c.copies * c.documentPages)
-                << "COPIES=" << copiesLine << " QTY=" << quantity << ", " << pages << " pages in the stream";
+            EXPECT_EQ(static_cast<long>(printed.pages.size()), c.streamPages);
+            EXPECT_EQ(PrintedPages(printed), c.copies * c.documentPages)
+                << "COPIES=" << PjlNumber(printed, "COPIES") << " QTY=" << PjlNumber(printed, "QTY");
         }
     }
 }

@@ -177,4 +177,14 @@ GtkWidget* FindToplevel(const std::string& title)
     return pFound;
 }
 
+bool IsShownOnScreen(GtkWidget* pWidget)
+{
+    for (GtkWidget* p = pWidget; p != nullptr; p = gtk_widget_get_parent(p)) {
+        if (!gtk_widget_get_visible(p)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace orvgui

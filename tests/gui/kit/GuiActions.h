@@ -38,6 +38,9 @@ xWidget* FindControl(GtkWidget* pRoot, int nID, const xWidget* pOwner = nullptr)
 GtkWidget* FindWidgetOfType(GtkWidget* pRoot, GType type);
 // The texts of every label below pRoot, in tree order (mnemonic underscores removed as shown).
 std::vector<std::string> LabelTexts(GtkWidget* pRoot);
+// Shown on screen: the widget and every container above it up to its window are visible (a
+// notebook's other pages count as shown: they are one click away).
+bool IsShownOnScreen(GtkWidget* pWidget);
 // The first visible top-level window with the title, NULL when none.
 GtkWidget* FindToplevel(const std::string& title);
 

@@ -69,16 +69,6 @@ std::string QueuePpd(const orvtest::ScratchDir& dir, const std::string& file, co
     return dir.WriteFile(file, text);
 }
 
-bool IsShown(GtkWidget* widget)
-{
-    for (GtkWidget* w = widget; w != nullptr; w = gtk_widget_get_parent(w)) {
-        if (!GTK_WIDGET_VISIBLE(w)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsEffectivelySensitive(xWidget* control)
 {
     return control != nullptr && GTK_WIDGET_IS_SENSITIVE(control->GetGtkWidget());
@@ -128,7 +118,7 @@ struct JobTypePage : ::testing::Test {
     {
         return dynamic_cast<T*>(orvgui::FindControl(Page()->GetGtkWidget(), id, Page()));
     }
-    bool Shown(int id) const { return IsShown(Control(id)->GetGtkWidget()); }
+    bool Shown(int id) const { return orvgui::IsShownOnScreen(Control(id)->GetGtkWidget()); }
 
     // Loads the queue afresh (changes are discarded) and brings the page to the front, as a
     // user's clicks would.

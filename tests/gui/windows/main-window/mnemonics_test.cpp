@@ -33,18 +33,6 @@ using setuptest::WriteSamplePpd;
 
 const char kUtilityOfQueues[] = "*OrvalenAttr Utility: \"OrvUtility\"\n";
 
-// Shown on screen: the widget and every container above it up to its window are visible (a
-// notebook's other pages count as shown: they are one click away).
-bool ShownOnScreen(GtkWidget* pWidget)
-{
-    for (GtkWidget* p = pWidget; p != nullptr; p = gtk_widget_get_parent(p)) {
-        if (!gtk_widget_get_visible(p)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A widget a mnemonic can act on; boxes, tables and labels cannot take the key.
 bool IsControl(GtkWidget* pWidget)
 {
@@ -134,7 +122,7 @@ std::string MnemonicFault(GtkWidget* pLabel)
     if (!IsControl(pTarget)) {
         return std::string("points at a ") + G_OBJECT_TYPE_NAME(pTarget);
     }
-    if (!ShownOnScreen(pTarget)) {
+    if (!orvgui::IsShownOnScreen(pTarget)) {
         return "points at a hidden control";
     }
     if (gtk_widget_is_sensitive(pLabel) && !gtk_widget_is_sensitive(pTarget)) {
@@ -160,7 +148,7 @@ std::vector<std::string> MnemonicFaults(GtkWidget* pRoot, int* pnLooked)
     *pnLooked = 0;
     for (GtkWidget* pWidget : orvgui::AllWidgets(pRoot)) {
         if (!GTK_IS_LABEL(pWidget) || !gtk_label_get_use_underline(GTK_LABEL(pWidget)) ||
-            gtk_label_get_mnemonic_keyval(GTK_LABEL(pWidget)) == GDK_VoidSymbol || !ShownOnScreen(pWidget)) {
+            gtk_label_get_mnemonic_keyval(GTK_LABEL(pWidget)) == GDK_VoidSymbol || !orvgui::IsShownOnScreen(pWidget)) {
             continue;
         }
         ++*pnLooked;
